@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bracket_sequence.h"
+#include "report_checks.h"
+#include "run_report.h"
+
+namespace {
+
+// Hands the driver strings with chosen verdicts; each text names its call so the report shows
+// which string was printed where.
+struct chosen_verdicts {
+    std::string verdicts;  // one "O" or "X" per string, in order
+    std::size_t used = 0;
+
+    generated_sequence next(std::int32_t length) {
+        EXPECT_EQ(length, 100);
+        if (used >= verdicts.size()) {
+            ADD_FAILURE() << "the driver asked for more than " << verdicts.size() << " strings";
+            return {"", true};
+        }
+        const bool balanced = verdicts[used] == 'O';
+        ++used;
+        return {"string" + std::to_string(used), balanced};
+    }
+};
+
+std::string report_for(chosen_verdicts& source) {
+    std::ostringstream report;
+    run_report(report, [&source](std::int32_t length) { return source.next(length); });
+    return report.str();
+}
+
+struct quota_case {
+    const char* name;
+    std::string verdicts;
+    std::vector<int> indices;  // the index printed for each string the driver should take
+};
+
+class quota : public testing::TestWithParam<quota_case> {};
+
+TEST_P(quota, prints_each_string_under_its_index_and_stops_at_ten_accepted) {
+    const quota_case& row = GetParam();
+    // Spare strings after the script's end show that the driver stops on its own.
+    chosen_verdicts source{row.verdicts + "OXOX"};
+    const std::string report = report_for(source);
+
+    std::string expected;
+    for (std::size_t string = 0; string < row.indices.size(); ++string) {
+        expected += std::to_string(row.indices[string]) + " string" + std::to_string(string + 1) +
+                    "\n" + row.verdicts[string] + "\n";
+    }
+    EXPECT_EQ(report, expected);
+    EXPECT_EQ(source.used, row.indices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    verdict_orders, quota,
+    testing::Values(
+        quota_case{"alternating", "OXOXOXOXOX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        quota_case{"unbalanced_first", "XXXXXOOOOO", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        quota_case{"first_five_balanced", "OOOOOXXXXX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        quota_case{"sixth_balanced_reuses_its_index",
+                   "OOOOOOOXXXXX",
+                   {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9}},
+        quota_case{"unbalanced_beyond_quota_all_printed",
+                   "XXXXXXXXXOOOOO",
+                   {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 6, 7, 8, 9}},
+        quota_case{"rejections_at_the_last_index",
+                   "OXOXOXOXOOOX",
+                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}},
+        quota_case{"unbalanced_quota_full_at_index_six",
+                   "XOXXXXXXOOOO",
+                   {0, 1, 2, 3, 4, 5, 6, 6, 6, 7, 8, 9}}),
+    [](const testing::TestParamInfo<quota_case>& test_case) { return std::string(test_case.param.name); });
+
+// Random verdict streams, from mostly balanced to mostly unbalanced, must each end in a complete
+// run with five accepted strings of each verdict.
+TEST(run_report, any_verdict_stream_ends_in_five_of_each) {
+    std::mt19937 engine(42);
+    for (const double balanced_chance : {0.05, 0.5, 0.95}) {
+        std::bernoulli_distribution balanced(balanced_chance);
+        for (int run = 0; run < 50; ++run) {
+            chosen_verdicts source;
+            for (int string = 0; string < 1000; ++string) {
+                source.verdicts += balanced(engine) ? 'O' : 'X';
+            }
+            const std::vector<report_pair> pairs = split_report(report_for(source));
+            ASSERT_EQ(pairs.size(), source.used);
+            ASSERT_NO_FATAL_FAILURE(expect_complete_run(pairs));
+        }
+    }
+}
+
+}  // namespace
