@@ -1,3 +1,5 @@
+#include "bracket_sequence.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -7,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "bracket_sequence.h"
 
 namespace {
 
@@ -84,12 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     table_case{{8, 4}, "[]", true}, table_case{{8, 5}, "[]", true}));
 
 // Closing draws unwind the open brackets innermost first, then reopen round brackets.
-INSTANTIATE_TEST_SUITE_P(
-    nesting, decision_table,
-    testing::Values(table_case{{0, 1, 2, 3, 4, 5}, "({[]})", true},
-                    table_case{{2, 1, 0, 5, 5, 5, 5}, "[{()}](", false},
-                    table_case{{1, 1, 3, 0, 4, 4}, "{{}()}", true},
-                    table_case{{3, 4, 3, 4}, "()()", true}));
+INSTANTIATE_TEST_SUITE_P(nesting, decision_table,
+                         testing::Values(table_case{{0, 1, 2, 3, 4, 5}, "({[]})", true},
+                                         table_case{{2, 1, 0, 5, 5, 5, 5}, "[{()}](", false},
+                                         table_case{{1, 1, 3, 0, 4, 4}, "{{}()}", true},
+                                         table_case{{3, 4, 3, 4}, "()()", true}));
 
 TEST(generate_sequence, closing_draws_alone_give_round_pairs_one_after_another) {
     std::vector<int> draws;
@@ -158,8 +157,10 @@ void expect_well_nested(const std::string& text, bool balanced) {
             still_open.push_back(bracket);
             continue;
         }
-        ASSERT_NE(closing_kind, std::string::npos) << "not a bracket at " << position << ": " << text;
-        ASSERT_FALSE(still_open.empty()) << "closing with nothing open at " << position << ": " << text;
+        ASSERT_NE(closing_kind, std::string::npos)
+            << "not a bracket at " << position << ": " << text;
+        ASSERT_FALSE(still_open.empty())
+            << "closing with nothing open at " << position << ": " << text;
         ASSERT_EQ(still_open.back(), openings[closing_kind])
             << "closes the wrong kind at " << position << ": " << text;
         still_open.pop_back();

@@ -185,9 +185,9 @@ TEST(bracket_report_program, prints_the_same_report_on_every_run) {
 
 TEST(bracket_report_program, ignores_arguments_environment_and_input) {
     const child_run plain = run_program();
-    const child_run given = run_program(stdout_target::file, {"--help", "-n", "3", "seed=7"},
-                                        {"BRACKET_REPORT=1", "LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"},
-                                        "7\nOOOOO\n");
+    const child_run given =
+        run_program(stdout_target::file, {"--help", "-n", "3", "seed=7"},
+                    {"BRACKET_REPORT=1", "LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"}, "7\nOOOOO\n");
     ASSERT_TRUE(given.exited);
     EXPECT_EQ(given.exit_status, 0);
     EXPECT_EQ(given.err, "");
@@ -210,17 +210,16 @@ TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(std::strerror(GetParam().expected_error)), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find(std::strerror(GetParam().expected_error)), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    destinations, unwritable_report,
-    testing::Values(unwritable_case{"full_device", stdout_target::full_device, ENOSPC},
-                    unwritable_case{"closed", stdout_target::closed, EBADF}),
-    [](const testing::TestParamInfo<unwritable_case>& test_case) {
-        return std::string(test_case.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(destinations, unwritable_report,
+                         testing::Values(unwritable_case{"full_device", stdout_target::full_device,
+                                                         ENOSPC},
+                                         unwritable_case{"closed", stdout_target::closed, EBADF}),
+                         [](const testing::TestParamInfo<unwritable_case>& test_case) {
+                             return std::string(test_case.param.name);
+                         });
 
 // A reader that goes away ends the program the way it ends any filter, without a message.
 TEST(bracket_report_program, ends_quietly_when_the_reader_has_gone) {

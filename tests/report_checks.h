@@ -52,14 +52,15 @@ inline void expect_complete_run(const std::vector<report_pair>& pairs) {
     for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
         const bool last = pair + 1 == pairs.size();
         if (!last) {
-            ASSERT_TRUE(indices[pair + 1] == indices[pair] || indices[pair + 1] == indices[pair] + 1)
+            ASSERT_TRUE(indices[pair + 1] == indices[pair] ||
+                        indices[pair + 1] == indices[pair] + 1)
                 << "index " << indices[pair] << " is followed by " << indices[pair + 1];
         }
         const bool accepted = last || indices[pair + 1] != indices[pair];
         int& tally = pairs[pair].verdict_line == "O" ? accepted_balanced : accepted_unbalanced;
         if (accepted) {
-            ASSERT_LT(tally, 5) << "a sixth " << pairs[pair].verdict_line << " was accepted under index "
-                                << indices[pair];
+            ASSERT_LT(tally, 5) << "a sixth " << pairs[pair].verdict_line
+                                << " was accepted under index " << indices[pair];
             ++tally;
         } else {
             ASSERT_EQ(tally, 5) << "an " << pairs[pair].verdict_line

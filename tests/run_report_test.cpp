@@ -1,3 +1,5 @@
+#include "run_report.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -9,7 +11,6 @@
 
 #include "bracket_sequence.h"
 #include "report_checks.h"
-#include "run_report.h"
 
 namespace {
 
@@ -62,23 +63,24 @@ TEST_P(quota, prints_each_string_under_its_index_and_stops_at_ten_accepted) {
 
 INSTANTIATE_TEST_SUITE_P(
     verdict_orders, quota,
-    testing::Values(
-        quota_case{"alternating", "OXOXOXOXOX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        quota_case{"unbalanced_first", "XXXXXOOOOO", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        quota_case{"first_five_balanced", "OOOOOXXXXX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        quota_case{"sixth_balanced_reuses_its_index",
-                   "OOOOOOOXXXXX",
-                   {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9}},
-        quota_case{"unbalanced_beyond_quota_all_printed",
-                   "XXXXXXXXXOOOOO",
-                   {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 6, 7, 8, 9}},
-        quota_case{"rejections_at_the_last_index",
-                   "OXOXOXOXOOOX",
-                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}},
-        quota_case{"unbalanced_quota_full_at_index_six",
-                   "XOXXXXXXOOOO",
-                   {0, 1, 2, 3, 4, 5, 6, 6, 6, 7, 8, 9}}),
-    [](const testing::TestParamInfo<quota_case>& test_case) { return std::string(test_case.param.name); });
+    testing::Values(quota_case{"alternating", "OXOXOXOXOX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                    quota_case{"unbalanced_first", "XXXXXOOOOO", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                    quota_case{"first_five_balanced", "OOOOOXXXXX", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                    quota_case{"sixth_balanced_reuses_its_index",
+                               "OOOOOOOXXXXX",
+                               {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9}},
+                    quota_case{"unbalanced_beyond_quota_all_printed",
+                               "XXXXXXXXXOOOOO",
+                               {0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 6, 7, 8, 9}},
+                    quota_case{"rejections_at_the_last_index",
+                               "OXOXOXOXOOOX",
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}},
+                    quota_case{"unbalanced_quota_full_at_index_six",
+                               "XOXXXXXXOOOO",
+                               {0, 1, 2, 3, 4, 5, 6, 6, 6, 7, 8, 9}}),
+    [](const testing::TestParamInfo<quota_case>& test_case) {
+        return std::string(test_case.param.name);
+    });
 
 // Random verdict streams, from mostly balanced to mostly unbalanced, must each end in a complete
 // run with five accepted strings of each verdict.
