@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <stack>
 #include <string>
 #include <utility>
-#include <vector>
 
 struct generated_sequence {
     std::string text;
@@ -17,18 +15,15 @@ struct generated_sequence {
 
 // Each draw is reduced to one of six residues: the first three open a bracket, the rest close one.
 constexpr int draw_residues = 6;
-constexpr int opening_residues = 3;
-constexpr std::array<char, opening_residues> opening_brackets{'(', '{', '['};
+constexpr std::size_t opening_residues = 3;
 
+// What a residue writes when it does not close a bracket: its own opening bracket for 0 to 2,
+// and a round one for a closing draw that finds nothing open.
+constexpr std::array<char, draw_residues> opening_for_residue{'(', '{', '[', '(', '(', '('};
+
+// ')' directly follows '(' in ASCII, while '}' and ']' stand two past '{' and '['.
 constexpr char closing_partner(char opening) {
-    switch (opening) {
-        case '(':
-            return ')';
-        case '{':
-            return '}';
-        default:
-            return ']';
-    }
+    return static_cast<char>(opening + (opening == '(' ? 1 : 2));
 }
 
 // The platform's generator, never seeded, so every run draws the same values.
@@ -42,26 +37,28 @@ struct platform_draw {
 template <typename draw_source = platform_draw>
 generated_sequence generate_sequence(std::int32_t length, draw_source draw = {}) {
     const auto capacity = static_cast<std::size_t>(length);
-    std::string text;
-    text.reserve(capacity);
-    std::vector<char> open_storage;
-    open_storage.reserve(capacity);
-    std::stack<char, std::vector<char>> open_stack(std::move(open_storage));
+    std::string text(capacity, '\0');
 
-    for (std::int32_t step = 0; step < length; ++step) {
-        const int residue = draw() % draw_residues;
-        if (residue < opening_residues || open_stack.empty()) {
-            const char opening =
-                residue < opening_residues ? opening_brackets[static_cast<std::size_t>(residue)]
-                                           : '(';
-            text.push_back(opening);
-            open_stack.push(opening);
-        } else {
-            text.push_back(closing_partner(open_stack.top()));
-            open_stack.pop();
-        }
+    // open_stack[1..depth] holds the open brackets, innermost last. Slot 0 stands under an empty
+    // stack, so the top can always be read, and each step writes the slot just above the top,
+    // which becomes the new top only when the step opens a bracket. A plain pointer keeps the
+    // compiler from reloading the buffer's address after every character it stores.
+    std::string open_storage(capacity + 1, '(');
+    char* const open_stack = open_storage.data();
+    std::size_t depth = 0;
+
+    // Both outcomes of a step are computed and one is picked by index: a branch on the draw would
+    // be mispredicted about half the time, and that costs more than the draw itself.
+    for (char& bracket : text) {
+        const auto residue = static_cast<std::size_t>(draw() % draw_residues);
+        const auto closes = static_cast<std::size_t>(residue >= opening_residues && depth > 0);
+        const std::array<char, 2> outcomes{opening_for_residue[residue],
+                                           closing_partner(open_stack[depth])};
+        bracket = outcomes[closes];
+        open_stack[depth + 1] = bracket;
+        depth = depth + 1 - 2 * closes;
     }
-    return {std::move(text), open_stack.empty()};
+    return {std::move(text), depth == 0};
 }
 
 #endif
