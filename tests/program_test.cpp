@@ -15,7 +15,7 @@
 #include "bracket_sequence.h"
 #include "report_checks.h"
 
-extern char** environ;  // NOLINT: POSIX declares it for the program to define
+extern char** environ;  // the environment the child inherits, extended per test
 
 namespace {
 
