@@ -4,15 +4,14 @@
 #include <cstdlib>
 
 #include "bracket_sequence.h"
+#include "run_report.h"
 
 namespace {
-
-constexpr std::int32_t benchmark_length = 100;
 
 // One string as the report makes it, drawing from the platform's rand.
 void generate_sequence_100(benchmark::State& state) {
     for (auto _ : state) {
-        generated_sequence sequence = generate_sequence(benchmark_length);
+        generated_sequence sequence = generate_sequence(sequence_length);
         benchmark::DoNotOptimize(sequence);
     }
 }
@@ -21,7 +20,7 @@ BENCHMARK(generate_sequence_100);
 // The floor under it: the same 100 draws reduced to residues, with nothing built.
 void draw_residues_100(benchmark::State& state) {
     for (auto _ : state) {
-        for (std::int32_t step = 0; step < benchmark_length; ++step) {
+        for (std::int32_t step = 0; step < sequence_length; ++step) {
             int residue = std::rand() % draw_residues;
             benchmark::DoNotOptimize(residue);
         }
