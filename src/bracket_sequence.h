@@ -2,11 +2,12 @@
 #define BRACKET_SEQUENCE_H
 
 #include <array>
-#include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct generated_sequence {
     std::string text;
@@ -15,16 +16,24 @@ struct generated_sequence {
 
 // Each draw is reduced to one of six residues: the first three open a bracket, the rest close one.
 constexpr int draw_residues = 6;
-constexpr std::size_t opening_residues = 3;
+constexpr int opening_residues = 3;
+constexpr std::array<char, opening_residues> opening_brackets{'(', '{', '['};
 
-// What a residue writes when it does not close a bracket: its own opening bracket for 0 to 2,
-// and a round one for a closing draw that finds nothing open.
-constexpr std::array<char, draw_residues> opening_for_residue{'(', '{', '[', '(', '(', '('};
-
-// ')' directly follows '(' in ASCII, while '}' and ']' stand two past '{' and '['.
 constexpr char closing_partner(char opening) {
-    return static_cast<char>(opening + (opening == '(' ? 1 : 2));
+    if (opening == '(') {
+        return ')';
+    }
+    if (opening == '{') {
+        return '}';
+    }
+    return ']';
 }
+
+// Whatever hands out the draws: one non-negative value per call.
+template <typename source>
+concept draw_source = requires(source draw) {
+    { draw() } -> std::convertible_to<int>;
+};
 
 // The platform's generator, never seeded, so every run draws the same values.
 struct platform_draw {
@@ -34,31 +43,29 @@ struct platform_draw {
 // Builds `length` brackets (non-negative) with exactly one draw per character. A closing draw
 // writes the partner of the innermost bracket still open, or opens a round bracket when none is,
 // so the text is always well nested and is balanced exactly when nothing is left open.
-template <typename draw_source = platform_draw>
-generated_sequence generate_sequence(std::int32_t length, draw_source draw = {}) {
-    const auto capacity = static_cast<std::size_t>(length);
-    std::string text(capacity, '\0');
+template <draw_source source = platform_draw>
+generated_sequence generate_sequence(std::int32_t length, source draw = {}) {
+    // Neither string can grow past `length`, so each is allocated once.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    std::vector<char> open_stack;  // the brackets still open, innermost last
+    open_stack.reserve(text.capacity());
 
-    // open_stack[1..depth] holds the open brackets, innermost last. Slot 0 stands under an empty
-    // stack, so the top can always be read, and each step writes the slot just above the top,
-    // which becomes the new top only when the step opens a bracket. A plain pointer keeps the
-    // compiler from reloading the buffer's address after every character it stores.
-    std::string open_storage(capacity + 1, '(');
-    char* const open_stack = open_storage.data();
-    std::size_t depth = 0;
-
-    // Both outcomes of a step are computed and one is picked by index: a branch on the draw would
-    // be mispredicted about half the time, and that costs more than the draw itself.
-    for (char& bracket : text) {
-        const auto residue = static_cast<std::size_t>(draw() % draw_residues);
-        const auto closes = static_cast<std::size_t>(residue >= opening_residues && depth > 0);
-        const std::array<char, 2> outcomes{opening_for_residue[residue],
-                                           closing_partner(open_stack[depth])};
-        bracket = outcomes[closes];
-        open_stack[depth + 1] = bracket;
-        depth = depth + 1 - 2 * closes;
+    for (std::int32_t step = 0; step < length; ++step) {
+        const int residue = draw() % draw_residues;
+        if (residue < opening_residues) {
+            const char opening = opening_brackets[static_cast<std::size_t>(residue)];
+            text.push_back(opening);
+            open_stack.push_back(opening);
+        } else if (open_stack.empty()) {
+            text.push_back('(');
+            open_stack.push_back('(');
+        } else {
+            text.push_back(closing_partner(open_stack.back()));
+            open_stack.pop_back();
+        }
     }
-    return {std::move(text), depth == 0};
+    return {std::move(text), open_stack.empty()};
 }
 
 #endif

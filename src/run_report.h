@@ -1,27 +1,45 @@
 #ifndef RUN_REPORT_H
 #define RUN_REPORT_H
 
+#include <concepts>
 #include <cstdint>
-#include <ostream>
+#include <string>
+#include <string_view>
 
 #include "bracket_sequence.h"
 
 constexpr std::int32_t sequence_length = 100;
-constexpr std::int32_t accepted_target = 10;
 constexpr std::int32_t verdict_quota = 5;
+constexpr std::int32_t accepted_target = 2 * verdict_quota;
+
+// Whatever makes the strings: `next_sequence(length)` yields one `generated_sequence`.
+template <typename source>
+concept sequence_source = requires(source next_sequence, std::int32_t length) {
+    { next_sequence(length) } -> std::convertible_to<generated_sequence>;
+};
+
+// Whatever takes the report: `write_lines(lines)` receives one string's two lines at a time.
+template <typename sink>
+concept report_sink = std::invocable<sink&, std::string_view>;
 
 // Prints one string after another with its index and verdict until `verdict_quota` strings of
-// each verdict have been accepted. `next_sequence(length)` yields each `generated_sequence`.
-template <typename sequence_source>
-void run_report(std::ostream& report, sequence_source next_sequence) {
+// each verdict have been accepted. Each string's lines go out as soon as it is made, because a
+// run's length has no bound.
+template <report_sink sink, sequence_source source>
+void run_report(sink write_lines, source next_sequence) {
     std::int32_t sequence_index = 0;
     std::int32_t balanced_count = 0;
     std::int32_t unbalanced_count = 0;
 
     while (sequence_index < accepted_target) {
         const generated_sequence sequence = next_sequence(sequence_length);
-        report << sequence_index << ' ' << sequence.text << '\n';
-        report << (sequence.balanced ? 'O' : 'X') << '\n';
+        std::string lines = std::to_string(sequence_index);
+        lines += ' ';
+        lines += sequence.text;
+        lines += '\n';
+        lines += sequence.balanced ? 'O' : 'X';
+        lines += '\n';
+        write_lines(std::string_view(lines));
 
         std::int32_t& tally = sequence.balanced ? balanced_count : unbalanced_count;
         ++tally;

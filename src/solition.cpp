@@ -1,20 +1,33 @@
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <string_view>
 
 #include "bracket_sequence.h"
 #include "run_report.h"
 
 int main() {
-    run_report(std::cout, [](std::int32_t length) { return generate_sequence(length); });
+    // The reason the first write failed; errno may change before the run ends.
+    int write_error = 0;
+    run_report(
+        [&write_error](std::string_view lines) {
+            if (std::fwrite(lines.data(), 1, lines.size(), stdout) != lines.size() &&
+                write_error == 0) {
+                write_error = errno;
+            }
+        },
+        [](std::int32_t length) { return generate_sequence(length); });
 
     // A report lost to a closed stream or a full disk must not end as a success.
-    if (!std::cout.flush()) {
-        const int write_error = errno;
-        std::cerr << "bracket_report: the report could not be written: "
-                  << std::strerror(write_error) << '\n';
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed && write_error == 0) {
+        write_error = errno;
+    }
+    if (!flushed || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
+                     std::strerror(write_error));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -5,23 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Hands out a fixed list of draws and fails the test if the generator asks for more.
+// Hands out a fixed list of draws, and ends the test if the generator asks for more.
 struct scripted_draws {
     std::vector<int> values;
     std::size_t used = 0;
 
     int next() {
         if (used >= values.size()) {
-            ADD_FAILURE() << "the generator drew more than the " << values.size()
-                          << " scripted values";
-            return 0;
+            throw std::length_error("the generator drew more than the " +
+                                    std::to_string(values.size()) + " scripted values");
         }
         return values[used++];
     }
@@ -44,6 +45,14 @@ struct table_case {
     std::string text;
     bool balanced;
 };
+
+void PrintTo(const table_case& row, std::ostream* out) {
+    *out << "draws {";
+    for (const int draw : row.draws) {
+        *out << ' ' << draw;
+    }
+    *out << " } give \"" << row.text << "\", " << (row.balanced ? "balanced" : "unbalanced");
+}
 
 class decision_table : public testing::TestWithParam<table_case> {};
 
@@ -119,9 +128,14 @@ TEST(generate_sequence, zero_length_draws_nothing_and_is_balanced) {
 }
 
 struct draw_count_case {
+    const char* name;
     std::int32_t length;
     int (*pattern)(std::int32_t step);
 };
+
+void PrintTo(const draw_count_case& row, std::ostream* out) {
+    *out << row.length << " draws of " << row.name;
+}
 
 class draw_count : public testing::TestWithParam<draw_count_case> {};
 
@@ -136,13 +150,15 @@ TEST_P(draw_count, is_exactly_the_length_whatever_the_stack_does) {
 
 INSTANTIATE_TEST_SUITE_P(
     patterns, draw_count,
-    testing::Values(draw_count_case{1, [](std::int32_t) { return 3; }},
-                    draw_count_case{2, [](std::int32_t) { return 0; }},
-                    draw_count_case{100, [](std::int32_t) { return 5; }},
-                    draw_count_case{100, [](std::int32_t) { return 0; }},
-                    draw_count_case{101, [](std::int32_t step) { return step; }},
-                    draw_count_case{1000, [](std::int32_t step) { return step % 2 == 0 ? 4 : 2; }},
-                    draw_count_case{1000, [](std::int32_t step) { return step * 7919; }}));
+    testing::Values(draw_count_case{"closing", 1, [](std::int32_t) { return 3; }},
+                    draw_count_case{"opening", 2, [](std::int32_t) { return 0; }},
+                    draw_count_case{"closing", 100, [](std::int32_t) { return 5; }},
+                    draw_count_case{"opening", 100, [](std::int32_t) { return 0; }},
+                    draw_count_case{"rising", 101, [](std::int32_t step) { return step; }},
+                    draw_count_case{"closing and opening in turn", 1000,
+                                    [](std::int32_t step) { return step % 2 == 0 ? 4 : 2; }},
+                    draw_count_case{"scattered", 1000,
+                                    [](std::int32_t step) { return step * 7919; }}));
 
 // Walks a text with a stack of its own and checks that it is a well-nested bracket string.
 void expect_well_nested(const std::string& text, bool balanced) {

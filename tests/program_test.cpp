@@ -1,15 +1,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bracket_sequence.h"
@@ -19,7 +29,12 @@ extern char** environ;  // the environment the child inherits, extended per test
 
 namespace {
 
-enum class stdout_target { file, full_device, closed, broken_pipe };
+// A run takes milliseconds; one that outlasts this bound is taken for one that never ends.
+constexpr std::chrono::seconds run_bound{5};
+// Far more than any complete report; what an endless run prints beyond it is read and dropped.
+constexpr std::size_t kept_output = std::size_t{1} << 20;
+
+enum class stdout_target { captured, full_device, closed, broken_pipe };
 
 struct child_run {
     bool exited = false;
@@ -27,6 +42,7 @@ struct child_run {
     int signal = 0;
     std::string out;
     std::string err;
+    off_t input_offset = -1;  // how far the child moved into its standard input
 };
 
 // A scratch file that the child writes into or reads from and the test reads back.
@@ -63,14 +79,78 @@ struct scratch_file {
     }
 };
 
+// A pipe whose ends are closed when it goes out of scope, unless closed before.
+struct output_pipe {
+    int read_end = -1;
+    int write_end = -1;
+
+    output_pipe() {
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
+        read_end = ends[0];
+        write_end = ends[1];
+    }
+    output_pipe(const output_pipe&) = delete;
+    output_pipe& operator=(const output_pipe&) = delete;
+    ~output_pipe() {
+        close(read_end);
+        close(write_end);
+    }
+
+    static void close(int& end) {
+        if (end != -1) {
+            ::close(end);
+            end = -1;
+        }
+    }
+};
+
+// Reads the child's standard output as it comes, until the child closes it or the deadline.
+void read_output(int descriptor, std::chrono::steady_clock::time_point deadline, std::string& out) {
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{descriptor, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return;
+        }
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got <= 0) {
+            return;
+        }
+        out.append(buffer, std::min(static_cast<std::size_t>(got), kept_output - out.size()));
+    }
+}
+
+// Waits for the child until the deadline; past it, kills and reaps the child and ends the test.
+int wait_for(pid_t child, std::chrono::steady_clock::time_point deadline) {
+    int status = 0;
+    for (;;) {
+        const pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child) {
+            return status;
+        }
+        if (waited == -1 && errno != EINTR) {
+            throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            throw std::runtime_error("the program did not finish within " +
+                                     std::to_string(run_bound.count()) + " s, so it was killed");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // Runs the built program with the given arguments, extra environment, standard input and
 // destination for standard output, and collects what it wrote and how it ended.
-child_run run_program(stdout_target target = stdout_target::file,
+child_run run_program(stdout_target target = stdout_target::captured,
                       const std::vector<std::string>& arguments = {},
                       const std::vector<std::string>& extra_environment = {},
                       const std::string& input = "") {
     const scratch_file in;
-    const scratch_file out;
     const scratch_file err;
     in.write_all(input);
 
@@ -78,10 +158,10 @@ child_run run_program(stdout_target target = stdout_target::file,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.descriptor(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.descriptor(), STDERR_FILENO);
-    int pipe_ends[2] = {-1, -1};
+    output_pipe out;
     switch (target) {
-        case stdout_target::file:
-            posix_spawn_file_actions_adddup2(&actions, out.descriptor(), STDOUT_FILENO);
+        case stdout_target::captured:
+            posix_spawn_file_actions_adddup2(&actions, out.write_end, STDOUT_FILENO);
             break;
         case stdout_target::full_device:
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
@@ -90,9 +170,8 @@ child_run run_program(stdout_target target = stdout_target::file,
             posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
             break;
         case stdout_target::broken_pipe:
-            EXPECT_EQ(::pipe(pipe_ends), 0);
-            ::close(pipe_ends[0]);
-            posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+            output_pipe::close(out.read_end);
+            posix_spawn_file_actions_adddup2(&actions, out.write_end, STDOUT_FILENO);
             break;
     }
 
@@ -128,21 +207,22 @@ child_run run_program(stdout_target target = stdout_target::file,
         posix_spawn(&child, BRACKET_REPORT_PATH, &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (pipe_ends[1] != -1) {
-        ::close(pipe_ends[1]);
-    }
+    // The child holds the write end now: the pipe reads as ended once the child has closed it.
+    output_pipe::close(out.write_end);
     if (spawn_error != 0) {
-        ADD_FAILURE() << "could not start " << BRACKET_REPORT_PATH << ": "
-                      << std::strerror(spawn_error);
-        return run;
+        throw std::runtime_error(std::string("could not start " BRACKET_REPORT_PATH ": ") +
+                                 std::strerror(spawn_error));
     }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    const auto deadline = std::chrono::steady_clock::now() + run_bound;
+    if (target == stdout_target::captured) {
+        read_output(out.read_end, deadline, run.out);
+    }
+    const int status = wait_for(child, deadline);
     run.exited = WIFEXITED(status);
     run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.out = out.read_all();
     run.err = err.read_all();
+    run.input_offset = ::lseek(in.descriptor(), 0, SEEK_CUR);
     return run;
 }
 
@@ -160,19 +240,74 @@ TEST(bracket_report_program, prints_a_complete_report_and_exits_zero) {
     expect_complete_run(pairs);
 }
 
-// The child's rand is unseeded; seeding with 1 puts this process's rand in that same state, so
-// generating here must give the child's strings one after another, rejected ones included.
-TEST(bracket_report_program, prints_the_strings_the_unseeded_generator_makes) {
+// The child's rand is unseeded, and an unseeded rand draws what it draws after srand(1). So this
+// process, drawing from rand itself and handing every value to the generator, must make the
+// child's strings one after another, rejected ones included.
+TEST(bracket_report_program, prints_the_strings_the_unseeded_rand_makes) {
     const child_run run = run_program();
     ASSERT_EQ(run.exit_status, 0);
     const std::vector<report_pair> pairs = split_report(run.out);
     ASSERT_FALSE(pairs.empty());
     std::srand(1);
     for (const report_pair& pair : pairs) {
-        const generated_sequence expected = generate_sequence(100);
+        const generated_sequence expected = generate_sequence(100, [] { return std::rand(); });
         ASSERT_EQ(pair.index_line.substr(2), expected.text);
         ASSERT_EQ(pair.verdict_line, expected.balanced ? "O" : "X") << expected.text;
     }
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The C library whose rand made the kept report, and the one this test runs on.
+constexpr const char* c_library() {
+#if defined(__GLIBC__)
+    return "glibc";
+#elif defined(__APPLE__)
+    return "Apple's libc";
+#elif defined(__FreeBSD__)
+    return "FreeBSD's libc";
+#else
+    return "a C library other than glibc (musl, say)";
+#endif
+}
+
+// The whole report as it was made on glibc and published, kept in tests/data.
+TEST(bracket_report_program, prints_the_report_kept_for_glibc) {
+    if (std::string(c_library()) != "glibc") {
+        GTEST_SKIP() << "the kept report was made by glibc's rand; this build runs on "
+                     << c_library() << ", whose rand draws other values";
+    }
+    std::ifstream kept_file(BRACKET_REPORT_KEPT_REPORT, std::ios::binary);
+    ASSERT_TRUE(kept_file) << "cannot read " << BRACKET_REPORT_KEPT_REPORT;
+    const std::string kept{std::istreambuf_iterator<char>(kept_file),
+                           std::istreambuf_iterator<char>()};
+    const child_run run = run_program();
+    ASSERT_EQ(run.exit_status, 0);
+    if (run.out == kept) {
+        SUCCEED();
+        return;
+    }
+    // Names the first line that differs rather than printing both reports whole.
+    const std::vector<std::string> printed_lines = lines_of(run.out);
+    const std::vector<std::string> kept_lines = lines_of(kept);
+    std::size_t line = 0;
+    while (line < printed_lines.size() && line < kept_lines.size() &&
+           printed_lines[line] == kept_lines[line]) {
+        ++line;
+    }
+    const auto shown = [line](const std::vector<std::string>& lines) {
+        return line < lines.size() ? lines[line] : std::string("(no such line)");
+    };
+    FAIL() << "line " << line + 1 << " differs from " << BRACKET_REPORT_KEPT_REPORT
+           << "\n  printed: " << shown(printed_lines) << "\n     kept: " << shown(kept_lines)
+           << "\n(" << run.out.size() << " bytes printed, " << kept.size() << " kept)";
 }
 
 TEST(bracket_report_program, prints_the_same_report_on_every_run) {
@@ -186,13 +321,14 @@ TEST(bracket_report_program, prints_the_same_report_on_every_run) {
 TEST(bracket_report_program, ignores_arguments_environment_and_input) {
     const child_run plain = run_program();
     const child_run given =
-        run_program(stdout_target::file, {"--help", "-n", "3", "seed=7"},
+        run_program(stdout_target::captured, {"--help", "-n", "3", "seed=7"},
                     {"BRACKET_REPORT=1", "LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"}, "7\nOOOOO\n");
     ASSERT_TRUE(given.exited);
     EXPECT_EQ(given.exit_status, 0);
     EXPECT_EQ(given.err, "");
     ASSERT_FALSE(plain.out.empty());
     EXPECT_EQ(given.out, plain.out);
+    EXPECT_EQ(given.input_offset, 0) << "the program read its standard input";
 }
 
 struct unwritable_case {

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <random>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bracket_sequence.h"
@@ -19,12 +21,16 @@ namespace {
 struct chosen_verdicts {
     std::string verdicts;  // one "O" or "X" per string, in order
     std::size_t used = 0;
+    std::size_t written = 0;  // strings whose lines have reached the report
 
     generated_sequence next(std::int32_t length) {
         EXPECT_EQ(length, 100);
+        // The report streams: a string is written before the next one is made.
+        EXPECT_EQ(written, used) << "string " << used << " was not written before the next";
         if (used >= verdicts.size()) {
-            ADD_FAILURE() << "the driver asked for more than " << verdicts.size() << " strings";
-            return {"", true};
+            // Ends the run under test: an endless driver must fail, not be fed forever.
+            throw std::length_error("the driver asked for more than " +
+                                    std::to_string(verdicts.size()) + " strings");
         }
         const bool balanced = verdicts[used] == 'O';
         ++used;
@@ -33,9 +39,15 @@ struct chosen_verdicts {
 };
 
 std::string report_for(chosen_verdicts& source) {
-    std::ostringstream report;
-    run_report(report, [&source](std::int32_t length) { return source.next(length); });
-    return report.str();
+    std::string report;
+    run_report(
+        [&](std::string_view lines) {
+            report += lines;
+            ++source.written;
+        },
+        [&source](std::int32_t length) { return source.next(length); });
+    EXPECT_EQ(source.written, source.used) << "each string's lines go out in one piece";
+    return report;
 }
 
 struct quota_case {
@@ -43,6 +55,8 @@ struct quota_case {
     std::string verdicts;
     std::vector<int> indices;  // the index printed for each string the driver should take
 };
+
+void PrintTo(const quota_case& row, std::ostream* out) { *out << row.name << ' ' << row.verdicts; }
 
 class quota : public testing::TestWithParam<quota_case> {};
 
