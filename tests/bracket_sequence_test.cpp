@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(nesting, decision_table,
 
 TEST(generate_sequence, closing_draws_alone_give_round_pairs_one_after_another) {
     std::vector<int> draws;
+    draws.reserve(100);
     for (int step = 0; step < 100; ++step) {
         draws.push_back(3 + step % 3);
     }

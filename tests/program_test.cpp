@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,7 +26,8 @@
 #include "bracket_sequence.h"
 #include "report_checks.h"
 
-extern char** environ;  // the environment the child inherits, extended per test
+// The environment the child inherits, extended per test; POSIX declares it in no header.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -69,10 +71,10 @@ struct scratch_file {
     [[nodiscard]] std::string read_all() const {
         std::string text;
         EXPECT_EQ(::lseek(descriptor(), 0, SEEK_SET), 0);
-        char buffer[4096];
+        std::array<char, 4096> buffer{};
         ssize_t got = 0;
-        while ((got = ::read(descriptor(), buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
+        while ((got = ::read(descriptor(), buffer.data(), buffer.size())) > 0) {
+            text.append(buffer.data(), static_cast<std::size_t>(got));
         }
         EXPECT_EQ(got, 0) << std::strerror(errno);
         return text;
@@ -85,8 +87,8 @@ struct output_pipe {
     int write_end = -1;
 
     output_pipe() {
-        int ends[2] = {-1, -1};
-        EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
+        std::array<int, 2> ends{-1, -1};
+        EXPECT_EQ(::pipe2(ends.data(), O_CLOEXEC), 0) << std::strerror(errno);
         read_end = ends[0];
         write_end = ends[1];
     }
@@ -107,7 +109,7 @@ struct output_pipe {
 
 // Reads the child's standard output as it comes, until the child closes it or the deadline.
 void read_output(int descriptor, std::chrono::steady_clock::time_point deadline, std::string& out) {
-    char buffer[65536];
+    std::array<char, 65536> buffer{};
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -115,11 +117,12 @@ void read_output(int descriptor, std::chrono::steady_clock::time_point deadline,
         if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             return;
         }
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
         if (got <= 0) {
             return;
         }
-        out.append(buffer, std::min(static_cast<std::size_t>(got), kept_output - out.size()));
+        out.append(buffer.data(),
+                   std::min(static_cast<std::size_t>(got), kept_output - out.size()));
     }
 }
 
@@ -144,19 +147,24 @@ int wait_for(pid_t child, std::chrono::steady_clock::time_point deadline) {
     }
 }
 
-// Runs the built program with the given arguments, extra environment, standard input and
-// destination for standard output, and collects what it wrote and how it ended.
+// What the child is given besides the destination of its standard output.
+struct child_setup {
+    std::vector<std::string> arguments;
+    std::vector<std::string> extra_environment;
+    std::string input;
+};
+
+// Runs the built program as set up, with its standard output sent to `target`, and collects what
+// it wrote and how it ended.
 child_run run_program(stdout_target target = stdout_target::captured,
-                      const std::vector<std::string>& arguments = {},
-                      const std::vector<std::string>& extra_environment = {},
-                      const std::string& input = "") {
-    const scratch_file in;
+                      const child_setup& setup = {}) {
+    const scratch_file input;
     const scratch_file err;
-    in.write_all(input);
+    input.write_all(setup.input);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.descriptor(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, input.descriptor(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.descriptor(), STDERR_FILENO);
     output_pipe out;
     switch (target) {
@@ -185,13 +193,14 @@ child_run run_program(stdout_target target = stdout_target::captured,
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> argument_texts{BRACKET_REPORT_PATH};
-    argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
+    argument_texts.insert(argument_texts.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(argument_texts.size() + 1);
     for (std::string& text : argument_texts) {
         argv.push_back(text.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> environment_texts = extra_environment;
+    std::vector<std::string> environment_texts = setup.extra_environment;
     std::vector<char*> envp;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         envp.push_back(*variable);
@@ -222,7 +231,7 @@ child_run run_program(stdout_target target = stdout_target::captured,
     run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.err = err.read_all();
-    run.input_offset = ::lseek(in.descriptor(), 0, SEEK_CUR);
+    run.input_offset = ::lseek(input.descriptor(), 0, SEEK_CUR);
     return run;
 }
 
@@ -320,9 +329,11 @@ TEST(bracket_report_program, prints_the_same_report_on_every_run) {
 
 TEST(bracket_report_program, ignores_arguments_environment_and_input) {
     const child_run plain = run_program();
-    const child_run given =
-        run_program(stdout_target::captured, {"--help", "-n", "3", "seed=7"},
-                    {"BRACKET_REPORT=1", "LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"}, "7\nOOOOO\n");
+    const child_run given = run_program(
+        stdout_target::captured,
+        {.arguments = {"--help", "-n", "3", "seed=7"},
+         .extra_environment = {"BRACKET_REPORT=1", "LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"},
+         .input = "7\nOOOOO\n"});
     ASSERT_TRUE(given.exited);
     EXPECT_EQ(given.exit_status, 0);
     EXPECT_EQ(given.err, "");
