@@ -24,7 +24,10 @@ struct chosen_verdicts {
     std::size_t written = 0;  // strings whose lines have reached the report
 
     generated_sequence next(std::int32_t length) {
-        EXPECT_EQ(length, 100);
+        if (length != 100) {
+            throw std::invalid_argument("the driver asked for a string of " +
+                                        std::to_string(length) + " characters, not 100");
+        }
         // The report streams: a string is written before the next one is made.
         EXPECT_EQ(written, used) << "string " << used << " was not written before the next";
         if (used >= verdicts.size()) {
