@@ -29,7 +29,11 @@ struct chosen_verdicts {
                                         std::to_string(length) + " characters, not 100");
         }
         // The report streams: a string is written before the next one is made.
-        EXPECT_EQ(written, used) << "string " << used << " was not written before the next";
+        if (written != used) {
+            throw std::logic_error("the next string was asked for after " +
+                                   std::to_string(written) + " writes for " + std::to_string(used) +
+                                   " strings");
+        }
         if (used >= verdicts.size()) {
             // Ends the run under test: an endless driver must fail, not be fed forever.
             throw std::length_error("the driver asked for more than " +
