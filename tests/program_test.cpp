@@ -348,6 +348,8 @@ struct unwritable_case {
     int expected_error;
 };
 
+void PrintTo(const unwritable_case& row, std::ostream* out) { *out << row.name; }
+
 class unwritable_report : public testing::TestWithParam<unwritable_case> {};
 
 TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
