@@ -3,6 +3,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,11 +46,12 @@ struct platform_draw {
 // so the text is always well nested and is balanced exactly when nothing is left open.
 template <draw_source source = platform_draw>
 generated_sequence generate_sequence(std::int32_t length, source draw = {}) {
-    // Neither string can grow past `length`, so each is allocated once.
+    // Neither the text nor the stack can grow past `length`, so each is allocated once.
+    const auto capacity = static_cast<std::size_t>(length);
     std::string text;
-    text.reserve(static_cast<std::size_t>(length));
+    text.reserve(capacity);
     std::vector<char> open_stack;  // the brackets still open, innermost last
-    open_stack.reserve(text.capacity());
+    open_stack.reserve(capacity);
 
     for (std::int32_t step = 0; step < length; ++step) {
         const int residue = draw() % draw_residues;
