@@ -22,7 +22,6 @@ endif()
 
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGE_NAME ${package_name})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT
     "bracket_report maintainers <maintainers@users.noreply.c-seed-c5a70eed.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, sorted by balance")

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -265,15 +264,6 @@ TEST(bracket_report_program, prints_the_strings_the_unseeded_rand_makes) {
     }
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The C library whose rand made the kept report, and the one this test runs on.
 constexpr const char* c_library() {
 #if defined(__GLIBC__)
@@ -304,8 +294,8 @@ TEST(bracket_report_program, prints_the_report_kept_for_glibc) {
         return;
     }
     // Names the first line that differs rather than printing both reports whole.
-    const std::vector<std::string> printed_lines = lines_of(run.out);
-    const std::vector<std::string> kept_lines = lines_of(kept);
+    const std::vector<std::string> printed_lines = split_lines(run.out);
+    const std::vector<std::string> kept_lines = split_lines(kept);
     std::size_t line = 0;
     while (line < printed_lines.size() && line < kept_lines.size() &&
            printed_lines[line] == kept_lines[line]) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,19 +13,24 @@ struct report_pair {
     std::string verdict_line;
 };
 
-// Splits a report into its line pairs; fails the test on a trailing partial line or pair.
-inline std::vector<report_pair> split_report(const std::string& report) {
+// Splits a text at its newlines; a last line without one is kept as it is.
+inline std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < report.size()) {
-        const std::size_t end = report.find('\n', start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "the report does not end with a newline";
-            break;
-        }
-        lines.push_back(report.substr(start, end - start));
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    return lines;
+}
+
+// Splits a report into its line pairs; fails the test on a trailing partial line or pair.
+inline std::vector<report_pair> split_report(const std::string& report) {
+    if (!report.empty() && report.back() != '\n') {
+        ADD_FAILURE() << "the report does not end with a newline";
+    }
+    const std::vector<std::string> lines = split_lines(report);
     EXPECT_EQ(lines.size() % 2, 0U) << "the report holds an unpaired line";
     std::vector<report_pair> pairs;
     for (std::size_t line = 0; line + 1 < lines.size(); line += 2) {
