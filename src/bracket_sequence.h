@@ -46,28 +46,27 @@ struct platform_draw {
 // so the text is always well nested and is balanced exactly when nothing is left open.
 template <draw_source source = platform_draw>
 generated_sequence generate_sequence(std::int32_t length, source draw = {}) {
-    // Neither the text nor the stack can grow past `length`, so each is allocated once.
+    // Every step writes one character and moves the depth of the stack by one, so the text is
+    // sized once to its length, and the stack to the deepest it can get.
     const auto capacity = static_cast<std::size_t>(length);
-    std::string text;
-    text.reserve(capacity);
-    std::vector<char> open_stack;  // the brackets still open, innermost last
-    open_stack.reserve(capacity);
+    std::string text(capacity, '\0');
+    std::vector<char> open_stack(capacity);  // the brackets still open, innermost at depth - 1
+    std::size_t depth = 0;
 
-    for (std::int32_t step = 0; step < length; ++step) {
+    for (std::size_t step = 0; step < capacity; ++step) {
         const int residue = draw() % draw_residues;
+        char bracket = '(';
         if (residue < opening_residues) {
-            const char opening = opening_brackets[static_cast<std::size_t>(residue)];
-            text.push_back(opening);
-            open_stack.push_back(opening);
-        } else if (open_stack.empty()) {
-            text.push_back('(');
-            open_stack.push_back('(');
+            bracket = opening_brackets[static_cast<std::size_t>(residue)];
+            open_stack[depth++] = bracket;
+        } else if (depth == 0) {
+            open_stack[depth++] = bracket;
         } else {
-            text.push_back(closing_partner(open_stack.back()));
-            open_stack.pop_back();
+            bracket = closing_partner(open_stack[--depth]);
         }
+        text[step] = bracket;
     }
-    return {std::move(text), open_stack.empty()};
+    return {std::move(text), depth == 0};
 }
 
 #endif
