@@ -1,6 +1,25 @@
-# The Debian package and the tarball, made by CPack from an installed build.
+# SPDX-License-Identifier: MIT
+# The packages, made by CPack from an installed build: on Windows a zip, elsewhere a Debian package
+# and a tarball.
 
 set(package_name bracket-report)  # Debian's names allow no underscore; the program keeps its own
+set(CPACK_PACKAGE_NAME ${package_name})
+set(CPACK_PACKAGE_CONTACT "bracket_report authors <bracket-report@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, sorted by balance")
+set(CPACK_PACKAGE_FILE_NAME
+    ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  # A Windows user unpacks the program beside its licence and its description.
+  install(FILES LICENSE README.md DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
+
+install(FILES ${bracket_report_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(package_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
 
 # The newest changelog entry must be the version being packaged.
@@ -14,17 +33,21 @@ endif()
 add_gzipped_copy(${CMAKE_CURRENT_LIST_DIR}/changelog package_changelog)
 add_custom_target(package_documents ALL DEPENDS ${package_changelog})
 install(FILES ${package_changelog} packaging/copyright DESTINATION ${package_doc_dir})
-if(BRACKET_REPORT_STATIC)
+
+# A static PIE is an ELF object of the shared type, which lintian takes for a library. Only the
+# Debian package carries the override for that: `cmake --install` and the tarball install every
+# component but this one.
+if(program_link STREQUAL "static-pie")
   install(FILES packaging/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-          RENAME ${package_name})
+          RENAME ${package_name}
+          COMPONENT debian_only EXCLUDE_FROM_ALL)
 endif()
+set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 
 set(CPACK_GENERATOR DEB TGZ)
-set(CPACK_PACKAGE_NAME ${package_name})
-set(CPACK_PACKAGE_CONTACT
-    "bracket_report maintainers <maintainers@users.noreply.c-seed-c5a70eed.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, sorted by balance")
 # Debian shows the long description as it stands, so its lines are kept within 80 columns.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "bracket_report makes pseudo-random strings of 100 brackets from the three\n"
@@ -33,18 +56,28 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "end. It stops once it has accepted five strings of each verdict.\n"
        "It reads no arguments or input, and since its generator is never seeded,\n"
        "every run on one platform prints the same report.")
-set(CPACK_PACKAGE_FILE_NAME
-    ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
-set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # name_version_arch.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
-if(BRACKET_REPORT_STATIC)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# CPack asks dpkg for the build machine's architecture; a cross build names its target's.
+if(NOT CMAKE_CROSSCOMPILING)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
 else()
+  message(FATAL_ERROR "No Debian architecture is known for ${CMAKE_SYSTEM_PROCESSOR}.")
+endif()
+# A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
+if(program_link STREQUAL "dynamic")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 endif()
 
 include(CPack)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef BRACKET_SEQUENCE_H
 #define BRACKET_SEQUENCE_H
 

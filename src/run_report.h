@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef RUN_REPORT_H
 #define RUN_REPORT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef REPORT_CHECKS_H
 #define REPORT_CHECKS_H
 
