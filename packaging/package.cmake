@@ -34,11 +34,11 @@ add_gzipped_copy(${CMAKE_CURRENT_LIST_DIR}/changelog package_changelog)
 add_custom_target(package_documents ALL DEPENDS ${package_changelog})
 install(FILES ${package_changelog} packaging/copyright DESTINATION ${package_doc_dir})
 
-# A static PIE is an ELF object of the shared type, which lintian takes for a library. Only the
-# Debian package carries the override for that: `cmake --install` and the tarball install every
-# component but this one.
-if(program_link STREQUAL "static-pie")
-  install(FILES packaging/lintian-overrides
+# lintian takes a static PIE (an ELF object of the shared type) for a library, and flags a plain
+# static program as static; the file for the link made says why each is meant. Only the Debian
+# package carries it: `cmake --install` and the tarball install every component but this one.
+if(NOT program_link STREQUAL "dynamic")
+  install(FILES packaging/lintian-overrides.${program_link}
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
           RENAME ${package_name}
           COMPONENT debian_only EXCLUDE_FROM_ALL)

@@ -192,7 +192,10 @@ child_run run_program(stdout_target target = stdout_target::captured,
     posix_spawnattr_setsigdefault(&attributes, &default_signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> argument_texts{BRACKET_REPORT_PATH};
+    // A cross-built program is started through its emulator, which takes it as an argument.
+    std::vector<std::string> argument_texts{BRACKET_REPORT_EMULATOR};
+    argument_texts.emplace_back(BRACKET_REPORT_PATH);
+    const std::string started = argument_texts.front();
     argument_texts.insert(argument_texts.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
     argv.reserve(argument_texts.size() + 1);
@@ -213,14 +216,13 @@ child_run run_program(stdout_target target = stdout_target::captured,
     child_run run;
     pid_t child = 0;
     const int spawn_error =
-        posix_spawn(&child, BRACKET_REPORT_PATH, &actions, &attributes, argv.data(), envp.data());
+        posix_spawn(&child, started.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     // The child holds the write end now: the pipe reads as ended once the child has closed it.
     output_pipe::close(out.write_end);
     if (spawn_error != 0) {
-        throw std::runtime_error(std::string("could not start " BRACKET_REPORT_PATH ": ") +
-                                 std::strerror(spawn_error));
+        throw std::runtime_error("could not start " + started + ": " + std::strerror(spawn_error));
     }
     const auto deadline = std::chrono::steady_clock::now() + run_bound;
     if (target == stdout_target::captured) {
