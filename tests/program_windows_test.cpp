@@ -61,22 +61,17 @@ std::string without_carriage_returns(const std::string& out) {
     return report;
 }
 
-// One run serves every test: each start of a program costs about a second under wine.
-class windows_program : public testing::Test {
-protected:
-    static void SetUpTestSuite() { first_run = new program_run(run_program()); }
-    static void TearDownTestSuite() {
-        delete first_run;
-        first_run = nullptr;
-    }
-    static program_run* first_run;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-};
-program_run* windows_program::first_run = nullptr;
+// One run serves the tests that read a report: each start of a program costs about a second
+// under wine.
+const program_run& first_run() {
+    static const program_run run = run_program();
+    return run;
+}
 
-TEST_F(windows_program, prints_a_complete_report_with_crlf_line_ends_and_exits_zero) {
-    EXPECT_EQ(first_run->exit_status, 0);
-    ASSERT_FALSE(first_run->out.empty());
-    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run->out));
+TEST(windows_program, prints_a_complete_report_with_crlf_line_ends_and_exits_zero) {
+    EXPECT_EQ(first_run().exit_status, 0);
+    ASSERT_FALSE(first_run().out.empty());
+    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run().out));
     for (const report_pair& pair : pairs) {
         ASSERT_EQ(pair.index_line.size(), 102U) << pair.index_line;
         ASSERT_EQ(pair.index_line.find_first_not_of("(){}[]", 2), std::string::npos)
@@ -87,8 +82,8 @@ TEST_F(windows_program, prints_a_complete_report_with_crlf_line_ends_and_exits_z
 
 // The program's rand is unseeded, and an unseeded rand draws what it draws after srand(1); the
 // test and the program share one C runtime, so the test's own draws must make the same strings.
-TEST_F(windows_program, prints_the_strings_the_unseeded_rand_makes) {
-    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run->out));
+TEST(windows_program, prints_the_strings_the_unseeded_rand_makes) {
+    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run().out));
     ASSERT_FALSE(pairs.empty());
     std::srand(1);
     for (const report_pair& pair : pairs) {
@@ -98,11 +93,11 @@ TEST_F(windows_program, prints_the_strings_the_unseeded_rand_makes) {
     }
 }
 
-TEST_F(windows_program, prints_the_same_report_on_every_run) {
+TEST(windows_program, prints_the_same_report_on_every_run) {
     const program_run second = run_program();
     EXPECT_EQ(second.exit_status, 0);
-    ASSERT_FALSE(first_run->out.empty());
-    EXPECT_EQ(second.out, first_run->out);
+    ASSERT_FALSE(first_run().out.empty());
+    EXPECT_EQ(second.out, first_run().out);
 }
 
 }  // namespace
