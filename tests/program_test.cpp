@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "bracket_sequence.h"
 #include "report_checks.h"
 
 // The environment the child inherits, extended per test; POSIX declares it in no header.
@@ -242,29 +241,13 @@ TEST(bracket_report_program, prints_a_complete_report_and_exits_zero) {
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
-    const std::vector<report_pair> pairs = split_report(run.out);
-    for (const report_pair& pair : pairs) {
-        ASSERT_EQ(pair.index_line.size(), 102U) << pair.index_line;
-        ASSERT_EQ(pair.index_line.find_first_not_of("(){}[]", 2), std::string::npos)
-            << pair.index_line;
-    }
-    expect_complete_run(pairs);
+    expect_complete_report(split_report(run.out));
 }
 
-// The child's rand is unseeded, and an unseeded rand draws what it draws after srand(1). So this
-// process, drawing from rand itself and handing every value to the generator, must make the
-// child's strings one after another, rejected ones included.
 TEST(bracket_report_program, prints_the_strings_the_unseeded_rand_makes) {
     const child_run run = run_program();
     ASSERT_EQ(run.exit_status, 0);
-    const std::vector<report_pair> pairs = split_report(run.out);
-    ASSERT_FALSE(pairs.empty());
-    std::srand(1);
-    for (const report_pair& pair : pairs) {
-        const generated_sequence expected = generate_sequence(100, [] { return std::rand(); });
-        ASSERT_EQ(pair.index_line.substr(2), expected.text);
-        ASSERT_EQ(pair.verdict_line, expected.balanced ? "O" : "X") << expected.text;
-    }
+    expect_the_unseeded_rand_strings(split_report(run.out));
 }
 
 // The C library whose rand made the kept report, and the one this test runs on.

@@ -4,11 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bracket_sequence.h"
 #include "report_checks.h"
 
 namespace {
@@ -71,26 +69,12 @@ const program_run& first_run() {
 TEST(windows_program, prints_a_complete_report_with_crlf_line_ends_and_exits_zero) {
     EXPECT_EQ(first_run().exit_status, 0);
     ASSERT_FALSE(first_run().out.empty());
-    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run().out));
-    for (const report_pair& pair : pairs) {
-        ASSERT_EQ(pair.index_line.size(), 102U) << pair.index_line;
-        ASSERT_EQ(pair.index_line.find_first_not_of("(){}[]", 2), std::string::npos)
-            << pair.index_line;
-    }
-    expect_complete_run(pairs);
+    expect_complete_report(split_report(without_carriage_returns(first_run().out)));
 }
 
-// The program's rand is unseeded, and an unseeded rand draws what it draws after srand(1); the
-// test and the program share one C runtime, so the test's own draws must make the same strings.
+// The test and the program share one C runtime, and so one rand.
 TEST(windows_program, prints_the_strings_the_unseeded_rand_makes) {
-    const std::vector<report_pair> pairs = split_report(without_carriage_returns(first_run().out));
-    ASSERT_FALSE(pairs.empty());
-    std::srand(1);
-    for (const report_pair& pair : pairs) {
-        const generated_sequence expected = generate_sequence(100, [] { return std::rand(); });
-        ASSERT_EQ(pair.index_line.substr(2), expected.text);
-        ASSERT_EQ(pair.verdict_line, expected.balanced ? "O" : "X") << expected.text;
-    }
+    expect_the_unseeded_rand_strings(split_report(without_carriage_returns(first_run().out)));
 }
 
 TEST(windows_program, prints_the_same_report_on_every_run) {

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "bracket_sequence.h"
 
 struct report_pair {
     std::string index_line;
@@ -79,6 +82,30 @@ inline void expect_complete_run(const std::vector<report_pair>& pairs) {
     EXPECT_EQ(indices.back(), 9);
     EXPECT_EQ(accepted_balanced, 5);
     EXPECT_EQ(accepted_unbalanced, 5);
+}
+
+// Checks a complete report as the program prints it: every index line is one digit, a space and
+// 100 brackets, and the indices and quotas are those of a complete run.
+inline void expect_complete_report(const std::vector<report_pair>& pairs) {
+    for (const report_pair& pair : pairs) {
+        ASSERT_EQ(pair.index_line.size(), 102U) << pair.index_line;
+        ASSERT_EQ(pair.index_line.find_first_not_of("(){}[]", 2), std::string::npos)
+            << pair.index_line;
+    }
+    expect_complete_run(pairs);
+}
+
+// The program's rand is unseeded, and an unseeded rand draws what it draws after srand(1). So the
+// test, drawing from the same C library's rand and handing every value to the generator, must make
+// the program's strings one after another, rejected ones included.
+inline void expect_the_unseeded_rand_strings(const std::vector<report_pair>& pairs) {
+    ASSERT_FALSE(pairs.empty());
+    std::srand(1);
+    for (const report_pair& pair : pairs) {
+        const generated_sequence expected = generate_sequence(100, [] { return std::rand(); });
+        ASSERT_EQ(pair.index_line.substr(2), expected.text);
+        ASSERT_EQ(pair.verdict_line, expected.balanced ? "O" : "X") << expected.text;
+    }
 }
 
 #endif
