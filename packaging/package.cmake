@@ -11,15 +11,15 @@ set(CPACK_PACKAGE_FILE_NAME
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # A Windows user unpacks the program beside its licence and its description.
-  install(FILES LICENSE README.md DESTINATION .)
+  # A Windows user unpacks the program beside its licence and a short text on how to run it.
+  install(FILES LICENSE DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION . RENAME README.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   include(CPack)
   return()
 endif()
 
-install(FILES ${bracket_report_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(package_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
 
 # The newest changelog entry must be the version being packaged.
@@ -60,18 +60,23 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # name_version_arch.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# CPack asks dpkg for the build machine's architecture; a cross build names its target's.
-if(NOT CMAKE_CROSSCOMPILING)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
-else()
-  message(FATAL_ERROR "No Debian architecture is known for ${CMAKE_SYSTEM_PROCESSOR}.")
+# CPack asks dpkg for the build machine's architecture. A cross build names its target's, which
+# Debian derives from the toolchain's multiarch triplet (the processor alone cannot tell armhf
+# from armel).
+if(CMAKE_CROSSCOMPILING)
+  find_program(DPKG_ARCHITECTURE dpkg-architecture)
+  if(NOT DPKG_ARCHITECTURE)
+    message(FATAL_ERROR "dpkg-architecture was not found; it names the Debian architecture of a "
+                        "cross build. Install it (on Debian: apt-get install dpkg-dev).")
+  endif()
+  if(NOT CMAKE_LIBRARY_ARCHITECTURE)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} has no multiarch triplet, so the Debian "
+                        "architecture of its programs is not known.")
+  endif()
+  execute_process(
+    COMMAND ${DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
 if(program_link STREQUAL "dynamic")

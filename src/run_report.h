@@ -32,11 +32,13 @@ void run_report(sink write_lines, source next_sequence) {
     std::int32_t balanced_count = 0;
     std::int32_t unbalanced_count = 0;
 
-    // One buffer for every string's two lines, so that it is allocated once for the whole run.
+    // One buffer for every string's two lines, so that it is allocated once for the whole run:
+    // cleared and appended to, since assigning a new string may give up its storage.
     std::string lines;
     while (sequence_index < accepted_target) {
         const generated_sequence sequence = next_sequence(sequence_length);
-        lines = std::to_string(sequence_index);
+        lines.clear();
+        lines += std::to_string(sequence_index);
         lines += ' ';
         lines += sequence.text;
         lines += '\n';

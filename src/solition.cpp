@@ -27,8 +27,13 @@ int main() {
         write_error = errno;
     }
     if (!flushed || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
-                     std::strerror(write_error));
+        // With no error number there is no reason to give: strerror(0) would say "Success".
+        if (write_error == 0) {
+            std::fputs("bracket_report: the report could not be written\n", stderr);
+        } else {
+            std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
+                         std::strerror(write_error));
+        }
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# What the program, the tests and the benchmark are built with, on an interface target that each
+# of them links, so that GoogleTest keeps its own flags and a user's CXXFLAGS are kept.
+add_library(bracket_report_build_options INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(bracket_report_build_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+endif()
+if(BRACKET_REPORT_ASSERTIONS)
+  # libstdc++ checks every index and every access to an empty container.
+  target_compile_definitions(bracket_report_build_options INTERFACE _GLIBCXX_ASSERTIONS)
+endif()
+if(BRACKET_REPORT_SANITIZE)
+  set(sanitizer_flags -fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  target_compile_options(bracket_report_build_options INTERFACE ${sanitizer_flags})
+  target_link_options(bracket_report_build_options INTERFACE ${sanitizer_flags})
+endif()
+
+# The lint preset names clang-tidy; without it the build would fail late, on the first source.
+if(CMAKE_CXX_CLANG_TIDY)
+  list(GET CMAKE_CXX_CLANG_TIDY 0 clang_tidy_command)
+  find_program(BRACKET_REPORT_CLANG_TIDY ${clang_tidy_command})
+  if(NOT BRACKET_REPORT_CLANG_TIDY)
+    unset(BRACKET_REPORT_CLANG_TIDY CACHE)
+    message(FATAL_ERROR
+      "${clang_tidy_command} was not found. Install it (on Debian: apt-get install clang-tidy).")
+  endif()
+  list(REMOVE_AT CMAKE_CXX_CLANG_TIDY 0)
+  list(PREPEND CMAKE_CXX_CLANG_TIDY ${BRACKET_REPORT_CLANG_TIDY})
+endif()
