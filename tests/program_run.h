@@ -57,7 +57,8 @@ std::string without_platform_line_ends(const std::string& out);
 struct unwritable_destination {
     const char* name;
     stdout_target target;
-    std::string reason;  // the reason the program must give; empty where any reason will do
+    std::string reason;  // the reason the program must give, as the C library words it; empty
+                         // where the platform gives no one reason
 };
 
 std::vector<unwritable_destination> unwritable_destinations();

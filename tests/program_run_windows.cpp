@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,10 +202,11 @@ std::string without_platform_line_ends(const std::string& out) {
     return report;
 }
 
-// The Microsoft C runtime words its reasons itself, and wine words some of them otherwise: any
-// reason will do, as long as there is one.
+// A handle that is not there is a bad file descriptor to the Microsoft C runtime, which the test
+// shares with the program. A pipe with no reader gives whatever reason the runtime maps the
+// system's error to (under wine, "Invalid argument"), so any reason will do there.
 std::vector<unwritable_destination> unwritable_destinations() {
     return {{"reader_gone", stdout_target::reader_gone, ""},
-            {"closed", stdout_target::closed, ""},
-            {"invalid_handle", stdout_target::invalid_handle, ""}};
+            {"closed", stdout_target::closed, std::strerror(EBADF)},
+            {"invalid_handle", stdout_target::invalid_handle, std::strerror(EBADF)}};
 }

@@ -105,9 +105,9 @@ TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
     ASSERT_GT(run.err.size(), start.size() + 1) << run.err;
     EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
-    const std::string reason = without_platform_line_ends(run.err.substr(start.size()));
     if (!GetParam().reason.empty()) {
-        EXPECT_EQ(reason, GetParam().reason + "\n");
+        EXPECT_EQ(without_platform_line_ends(run.err.substr(start.size())),
+                  GetParam().reason + "\n");
     }
     EXPECT_EQ(run.out, "");
 }
