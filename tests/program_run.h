@@ -19,6 +19,9 @@ enum class stdout_target {
     closed,          // a descriptor or handle that was closed before the program started
     full_device,     // POSIX only: /dev/full, where every write fails for want of space
     invalid_handle,  // Windows only: INVALID_HANDLE_VALUE
+    // Windows only: a pipe that holds each write until it is read, whose reader takes the first
+    // piece of output that the C runtime writes and then closes its end
+    reader_leaves_early,
 };
 
 struct run_setup {

@@ -145,7 +145,8 @@ program_run run_program(const run_setup& setup) {
                                              0);
             break;
         case stdout_target::invalid_handle:
-            throw std::invalid_argument("POSIX has no invalid handle to give the program");
+        case stdout_target::reader_leaves_early:
+            throw std::invalid_argument("that destination is made only on Windows");
     }
 
     // The child gets the default action for a broken pipe, as from a shell.

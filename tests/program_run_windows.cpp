@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -14,6 +15,9 @@
 #include "program_under_test.h"
 
 namespace {
+
+// The Microsoft C runtime writes its standard output in pieces of this size; the report is larger.
+constexpr std::size_t runtime_buffer_size = 4096;
 
 // A handle closed when it goes out of scope, unless closed before.
 struct owned_handle {
@@ -38,9 +42,10 @@ struct handle_pipe {
     owned_handle read_end;
     owned_handle write_end;
 
-    explicit handle_pipe(bool child_reads) {
+    // A pipe of the smallest size holds a write until the test has read it.
+    explicit handle_pipe(bool child_reads, DWORD size = 0) {
         SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        if (CreatePipe(&read_end.handle, &write_end.handle, &inheritable, 0) == 0) {
+        if (CreatePipe(&read_end.handle, &write_end.handle, &inheritable, size) == 0) {
             throw std::runtime_error("CreatePipe failed: " + std::to_string(GetLastError()));
         }
         HANDLE kept = child_reads ? write_end.handle : read_end.handle;
@@ -48,18 +53,18 @@ struct handle_pipe {
     }
 };
 
-// Appends what a pipe holds now, without waiting for more.
-void read_available(HANDLE pipe, std::string& text) {
+// Appends what a pipe holds now, up to `limit` bytes in all, without waiting for more.
+void read_available(HANDLE pipe, std::string& text, std::size_t limit = kept_output) {
     DWORD available = 0;
-    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0) {
+    while (text.size() < limit &&
+           PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0) {
+        available = static_cast<DWORD>(std::min<std::size_t>(available, limit - text.size()));
         std::string buffer(available, '\0');
         DWORD got = 0;
         if (ReadFile(pipe, buffer.data(), available, &got, nullptr) == 0 || got == 0) {
             return;
         }
-        if (text.size() < kept_output) {
-            text.append(buffer.data(), std::min<std::size_t>(got, kept_output - text.size()));
-        }
+        text.append(buffer.data(), got);
     }
 }
 
@@ -97,8 +102,12 @@ std::string environment_block(const std::vector<std::string>& extra) {
 }  // namespace
 
 program_run run_program(const run_setup& setup) {
+    // A reader that leaves early takes the first of the runtime's buffers of output, so that the
+    // program's next write, the one its final flush makes, finds the reader gone.
+    const std::size_t leave_after =
+        setup.target == stdout_target::reader_leaves_early ? runtime_buffer_size : kept_output;
     handle_pipe input(true);
-    handle_pipe out(false);
+    handle_pipe out(false, setup.target == stdout_target::reader_leaves_early ? 1 : 0);
     handle_pipe err(false);
     // The input waits in the pipe, whose write end stays open: a program that read it would
     // wait for more and outlast the bound.
@@ -117,6 +126,7 @@ program_run run_program(const run_setup& setup) {
     startup.hStdError = err.write_end.handle;
     switch (setup.target) {
         case stdout_target::captured:
+        case stdout_target::reader_leaves_early:
             startup.hStdOutput = out.write_end.handle;
             break;
         case stdout_target::reader_gone:
@@ -157,7 +167,10 @@ program_run run_program(const run_setup& setup) {
     const auto deadline = std::chrono::steady_clock::now() + run_bound;
     for (;;) {
         if (out.read_end.handle != nullptr) {
-            read_available(out.read_end.handle, run.out);
+            read_available(out.read_end.handle, run.out, leave_after);
+            if (run.out.size() >= leave_after) {
+                out.read_end.close();
+            }
         }
         read_available(err.read_end.handle, run.err);
         if (WaitForSingleObject(process.handle, 1) == WAIT_OBJECT_0) {
@@ -204,9 +217,11 @@ std::string without_platform_line_ends(const std::string& out) {
 
 // A handle that is not there is a bad file descriptor to the Microsoft C runtime, which the test
 // shares with the program. A pipe with no reader gives whatever reason the runtime maps the
-// system's error to (under wine, "Invalid argument"), so any reason will do there.
+// system's error to (under wine, "Invalid argument", or "Broken pipe" for a write under way), so
+// any reason will do there.
 std::vector<unwritable_destination> unwritable_destinations() {
     return {{"reader_gone", stdout_target::reader_gone, ""},
+            {"reader_leaves_early", stdout_target::reader_leaves_early, ""},
             {"closed", stdout_target::closed, std::strerror(EBADF)},
             {"invalid_handle", stdout_target::invalid_handle, std::strerror(EBADF)}};
 }

@@ -95,8 +95,8 @@ TEST(bracket_report_program, ignores_arguments_environment_and_input) {
 
 class unwritable_report : public testing::TestWithParam<unwritable_destination> {};
 
-// A report that cannot be written ends in exit status 1 and one line on standard error that says
-// why, and nothing else.
+// A report that cannot be written in full ends in exit status 1 and one line on standard error
+// that says why, and nothing else.
 TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
     const program_run run = run_program(sent_to(GetParam().target));
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
@@ -109,7 +109,8 @@ TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
         EXPECT_EQ(without_platform_line_ends(run.err.substr(start.size())),
                   GetParam().reason + "\n");
     }
-    EXPECT_EQ(run.out, "");
+    // Whatever reached a reader is the start of the report.
+    EXPECT_EQ(run.out, plain_run().out.substr(0, run.out.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(destinations, unwritable_report,
