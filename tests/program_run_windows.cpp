@@ -102,7 +102,7 @@ std::string environment_block(const std::vector<std::string>& extra) {
 }  // namespace
 
 program_run run_program(const run_setup& setup) {
-    // A reader that leaves early takes the first of the runtime's buffers of output, so that the
+    // A reader that leaves early takes the first of the runtime's pieces of output, so that the
     // program's next write, the one its final flush makes, finds the reader gone.
     const std::size_t leave_after =
         setup.target == stdout_target::reader_leaves_early ? runtime_buffer_size : kept_output;
@@ -168,7 +168,12 @@ program_run run_program(const run_setup& setup) {
     for (;;) {
         if (out.read_end.handle != nullptr) {
             read_available(out.read_end.handle, run.out, leave_after);
-            if (run.out.size() >= leave_after) {
+            // The reader leaves once the program's next write has begun, so that the write before
+            // it has been read whole and has returned.
+            DWORD waiting = 0;
+            if (run.out.size() >= leave_after &&
+                PeekNamedPipe(out.read_end.handle, nullptr, 0, nullptr, &waiting, nullptr) != 0 &&
+                waiting > 0) {
                 out.read_end.close();
             }
         }
