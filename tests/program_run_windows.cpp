@@ -167,11 +167,18 @@ program_run run_program(const run_setup& setup) {
     const auto deadline = std::chrono::steady_clock::now() + run_bound;
     for (;;) {
         if (out.read_end.handle != nullptr) {
-            read_available(out.read_end.handle, run.out, leave_after);
+            // The runtime counts its pieces in the program's own bytes, before it puts "\r"
+            // before each "\n".
+            const auto program_bytes = [&run] {
+                return run.out.size() -
+                       static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\r'));
+            };
+            read_available(out.read_end.handle, run.out,
+                           run.out.size() + leave_after - std::min(leave_after, program_bytes()));
             // The reader leaves once the program's next write has begun, so that the write before
             // it has been read whole and has returned.
             DWORD waiting = 0;
-            if (run.out.size() >= leave_after &&
+            if (program_bytes() >= leave_after &&
                 PeekNamedPipe(out.read_end.handle, nullptr, 0, nullptr, &waiting, nullptr) != 0 &&
                 waiting > 0) {
                 out.read_end.close();
