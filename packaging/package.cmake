@@ -60,9 +60,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # name_version_arch.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# CPack asks dpkg for the build machine's architecture. A cross build names its target's, which
-# Debian derives from the toolchain's multiarch triplet (the processor alone cannot tell armhf
-# from armel).
+# The Debian architecture names the packages. A cross build's comes from the toolchain's multiarch
+# triplet (the processor alone cannot tell armhf from armel); a native build's is the machine's.
 if(CMAKE_CROSSCOMPILING)
   find_program(DPKG_ARCHITECTURE dpkg-architecture)
   if(NOT DPKG_ARCHITECTURE)
@@ -75,8 +74,19 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   execute_process(
     COMMAND ${DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
-    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+else()
+  find_program(DPKG_PROGRAM dpkg)
+  if(DPKG_PROGRAM)
+    execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
+                    OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+if(debian_architecture)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
+  set(CPACK_PACKAGE_FILE_NAME
+      ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${debian_architecture})
 endif()
 # A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
 if(program_link STREQUAL "dynamic")
