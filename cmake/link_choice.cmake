@@ -7,7 +7,8 @@
 # Each link is tried on a small probe, and the probe is then read to learn what the link made:
 # a compiler may accept -static-pie and still link a program that loads shared libraries.
 
-# Sets `result` to what `file` is: static-pie, static, dynamic, or unknown when it cannot be read.
+# Sets `result` to what the program `file` is (an ELF, Windows or WebAssembly program): static-pie,
+# static, dynamic, or unknown when it cannot be read.
 function(bracket_report_read_link file result)
   file(READ ${file} magic LIMIT 4 HEX)
   if(magic STREQUAL "7f454c46" AND CMAKE_READELF)
@@ -42,6 +43,14 @@ function(bracket_report_read_link file result)
       endif()
     endforeach()
     set(${result} static PARENT_SCOPE)
+  elseif(magic STREQUAL "0061736d")
+    # A WebAssembly module holds all its code, unless it is a shared module with a dylink section.
+    file(STRINGS ${file} dynamic_sections REGEX "dylink")
+    if(dynamic_sections)
+      set(${result} dynamic PARENT_SCOPE)
+    else()
+      set(${result} static PARENT_SCOPE)
+    endif()
   else()
     set(${result} unknown PARENT_SCOPE)
   endif()

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The packages, made by CPack from an installed build: on Windows a zip, elsewhere a Debian package
-# and a tarball.
+# The packages, made by CPack from an installed build: on Windows a zip, for WebAssembly a tarball,
+# elsewhere a Debian package and a tarball.
 
 set(package_name bracket-report)  # Debian's names allow no underscore; the program keeps its own
 set(CPACK_PACKAGE_NAME ${package_name})
@@ -15,6 +15,16 @@ if(WIN32)
   install(FILES LICENSE DESTINATION .)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION . RENAME README.txt)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
+
+if(WASI)
+  # The module runs under any WASI runtime; the tarball brings the one for Node.js with it.
+  install(FILES LICENSE packaging/wasi/run_wasi.mjs DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt DESTINATION .)
+  set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   include(CPack)
   return()

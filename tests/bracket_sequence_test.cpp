@@ -9,9 +9,10 @@
 #include <ostream>
 #include <random>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "test_failure.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ struct scripted_draws {
 
     int next() {
         if (used >= values.size()) {
-            throw std::length_error("the generator drew more than the " +
-                                    std::to_string(values.size()) + " scripted values");
+            end_the_test("the generator drew more than the " + std::to_string(values.size()) +
+                         " scripted values");
         }
         return values[used++];
     }

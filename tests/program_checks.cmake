@@ -4,6 +4,7 @@
 # FILE sets `program`, `emulator` (empty for a native build) and `kept_report` (empty where no
 # report is kept for the C library). CHECK is one of
 #   report       exit status 0, nothing on standard error, and the kept report's exact bytes;
+#   arguments_and_input  the same, given arguments and standard input that it must ignore;
 #   full_device  standard output on /dev/full: exit status 1 and one line that says why;
 #   closed       standard output closed: the same.
 include(${under_test})
@@ -34,10 +35,17 @@ function(expect_write_failure status err)
   endif()
 endfunction()
 
-if(check STREQUAL "report")
-  set(printed ${CMAKE_CURRENT_BINARY_DIR}/report.out)
-  execute_process(COMMAND ${command} OUTPUT_FILE ${printed} ERROR_VARIABLE err
-                  RESULT_VARIABLE status TIMEOUT ${run_bound})
+if(check MATCHES "^(report|arguments_and_input)$")
+  set(printed ${CMAKE_CURRENT_BINARY_DIR}/${check}.out)
+  set(input ${CMAKE_CURRENT_BINARY_DIR}/${check}.in)
+  set(arguments "")
+  file(WRITE ${input} "")
+  if(check STREQUAL "arguments_and_input")
+    set(arguments --help -n 3 seed=7)
+    file(WRITE ${input} "7\nOOOOO\n")
+  endif()
+  execute_process(COMMAND ${command} ${arguments} INPUT_FILE ${input} OUTPUT_FILE ${printed}
+                  ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
   file(READ ${printed} report)
   if(NOT err STREQUAL "")
     fail("the program wrote to standard error:\n${err}")

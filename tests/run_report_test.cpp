@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bracket_sequence.h"
 #include "report_checks.h"
+#include "test_failure.h"
 
 namespace {
 
@@ -26,18 +26,18 @@ struct chosen_verdicts {
 
     generated_sequence next(std::int32_t length) {
         if (length != 100) {
-            throw std::invalid_argument("the driver asked for a string of " +
+            end_the_test("the driver asked for a string of " +
                                         std::to_string(length) + " characters, not 100");
         }
         // The report streams: a string is written before the next one is made.
         if (written != used) {
-            throw std::logic_error("the next string was asked for after " +
+            end_the_test("the next string was asked for after " +
                                    std::to_string(written) + " writes for " + std::to_string(used) +
                                    " strings");
         }
         if (used >= verdicts.size()) {
             // Ends the run under test: an endless driver must fail, not be fed forever.
-            throw std::length_error("the driver asked for more than " +
+            end_the_test("the driver asked for more than " +
                                     std::to_string(verdicts.size()) + " strings");
         }
         const bool balanced = verdicts[used] == 'O';
