@@ -26,19 +26,18 @@ struct chosen_verdicts {
 
     generated_sequence next(std::int32_t length) {
         if (length != 100) {
-            end_the_test("the driver asked for a string of " +
-                                        std::to_string(length) + " characters, not 100");
+            end_the_test("the driver asked for a string of " + std::to_string(length) +
+                         " characters, not 100");
         }
         // The report streams: a string is written before the next one is made.
         if (written != used) {
-            end_the_test("the next string was asked for after " +
-                                   std::to_string(written) + " writes for " + std::to_string(used) +
-                                   " strings");
+            end_the_test("the next string was asked for after " + std::to_string(written) +
+                         " writes for " + std::to_string(used) + " strings");
         }
         if (used >= verdicts.size()) {
             // Ends the run under test: an endless driver must fail, not be fed forever.
-            end_the_test("the driver asked for more than " +
-                                    std::to_string(verdicts.size()) + " strings");
+            end_the_test("the driver asked for more than " + std::to_string(verdicts.size()) +
+                         " strings");
         }
         const bool balanced = verdicts[used] == 'O';
         ++used;
