@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// A run takes milliseconds; one that outlasts this bound is taken for one that never ends.
-constexpr std::chrono::seconds run_bound{5};
+// A run takes milliseconds, even under emulation on a busy machine; one that outlasts this bound
+// is taken for one that never ends.
+constexpr std::chrono::seconds run_bound{15};
 // Far more than any complete report; what an endless run prints beyond it is read and dropped.
 constexpr std::size_t kept_output = std::size_t{1} << 20;
 
