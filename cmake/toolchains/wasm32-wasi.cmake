@@ -5,6 +5,7 @@ set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/..)
 
+include(${CMAKE_CURRENT_LIST_DIR}/find_tool.cmake)
 # Each tool, and the Debian package it comes with (clang finds wasm-ld itself).
 foreach(tool C_COMPILER:clang-16:clang-16 CXX_COMPILER:clang++-16:clang-16 AR:llvm-ar-16:llvm-16
              RANLIB:llvm-ranlib-16:llvm-16 STRIP:llvm-strip-16:llvm-16 LINKER:wasm-ld-16:lld-16)
@@ -12,10 +13,7 @@ foreach(tool C_COMPILER:clang-16:clang-16 CXX_COMPILER:clang++-16:clang-16 AR:ll
   list(GET tool 0 variable)
   list(GET tool 1 name)
   list(GET tool 2 package)
-  find_program(BRACKET_REPORT_WASI_${variable} ${name})
-  if(NOT BRACKET_REPORT_WASI_${variable})
-    message(FATAL_ERROR "${name} was not found. Install it (on Debian: apt-get install ${package}).")
-  endif()
+  bracket_report_find_tool(BRACKET_REPORT_WASI_${variable} ${name} ${package})
   set(CMAKE_${variable} ${BRACKET_REPORT_WASI_${variable}})
 endforeach()
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
@@ -42,10 +40,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # so they are named here; and this libc++abi has no exceptions, so nothing built here throws.
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem /usr/include/wasm32-wasi/c++/v1 -fno-exceptions")
 
-find_program(BRACKET_REPORT_NODE node)
-if(NOT BRACKET_REPORT_NODE)
-  message(FATAL_ERROR "node was not found. Install it (on Debian: apt-get install nodejs).")
-endif()
+bracket_report_find_tool(BRACKET_REPORT_NODE node nodejs)
 # Node's WASI says on every start that it is experimental; the report's readers need not hear it.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BRACKET_REPORT_NODE} --no-warnings
     ${CMAKE_CURRENT_LIST_DIR}/../../packaging/wasi/run_wasi.mjs)
