@@ -20,12 +20,7 @@ endif()
 # The lint preset names clang-tidy; without it the build would fail late, on the first source.
 if(CMAKE_CXX_CLANG_TIDY)
   list(GET CMAKE_CXX_CLANG_TIDY 0 clang_tidy_command)
-  find_program(BRACKET_REPORT_CLANG_TIDY ${clang_tidy_command})
-  if(NOT BRACKET_REPORT_CLANG_TIDY)
-    unset(BRACKET_REPORT_CLANG_TIDY CACHE)
-    message(FATAL_ERROR
-      "${clang_tidy_command} was not found. Install it (on Debian: apt-get install clang-tidy).")
-  endif()
+  bracket_report_find_tool(BRACKET_REPORT_CLANG_TIDY ${clang_tidy_command} clang-tidy)
   list(REMOVE_AT CMAKE_CXX_CLANG_TIDY 0)
   list(PREPEND CMAKE_CXX_CLANG_TIDY ${BRACKET_REPORT_CLANG_TIDY})
 endif()

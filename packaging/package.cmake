@@ -73,11 +73,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Debian architecture names the packages. A cross build's comes from the toolchain's multiarch
 # triplet (the processor alone cannot tell armhf from armel); a native build's is the machine's.
 if(CMAKE_CROSSCOMPILING)
-  find_program(DPKG_ARCHITECTURE dpkg-architecture)
-  if(NOT DPKG_ARCHITECTURE)
-    message(FATAL_ERROR "dpkg-architecture was not found; it names the Debian architecture of a "
-                        "cross build. Install it (on Debian: apt-get install dpkg-dev).")
-  endif()
+  bracket_report_find_tool(DPKG_ARCHITECTURE dpkg-architecture dpkg-dev)
   if(NOT CMAKE_LIBRARY_ARCHITECTURE)
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} has no multiarch triplet, so the Debian "
                         "architecture of its programs is not known.")

@@ -2,7 +2,7 @@
 # What the Linux cross toolchains share: Debian's cross compiler for `triplet` (package
 # g++-<triplet>), its libraries under /usr/<triplet>, and the qemu-user `emulator` that runs the
 # programs built with them (there is no binfmt registration to start them directly).
-include(${CMAKE_CURRENT_LIST_DIR}/find_tool.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../find_tool.cmake)
 
 macro(debian_cross_linux triplet emulator)
   set(CMAKE_SYSTEM_NAME Linux)

@@ -5,7 +5,7 @@ set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/..)
 
-include(${CMAKE_CURRENT_LIST_DIR}/find_tool.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../find_tool.cmake)
 # Each tool, and the Debian package it comes with (clang finds wasm-ld itself).
 foreach(tool C_COMPILER:clang-16:clang-16 CXX_COMPILER:clang++-16:clang-16 AR:llvm-ar-16:llvm-16
              RANLIB:llvm-ranlib-16:llvm-16 STRIP:llvm-strip-16:llvm-16 LINKER:wasm-ld-16:lld-16)

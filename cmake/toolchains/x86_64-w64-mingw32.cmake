@@ -2,7 +2,7 @@
 # Windows on x86-64: Debian's mingw-w64 g++ with POSIX threads builds, wine runs what it built.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-include(${CMAKE_CURRENT_LIST_DIR}/find_tool.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../find_tool.cmake)
 bracket_report_find_tool(BRACKET_REPORT_MINGW_C x86_64-w64-mingw32-gcc-posix
                          g++-mingw-w64-x86-64-posix)
 bracket_report_find_tool(BRACKET_REPORT_MINGW_CXX x86_64-w64-mingw32-g++-posix
