@@ -12,21 +12,28 @@
 int main() {
     // The reason the first write failed; errno may change before the run ends.
     int write_error = 0;
+    const auto keep_reason = [&write_error](bool failed) {
+        if (failed && write_error == 0) {
+            write_error = errno;
+        }
+    };
     run_report(
-        [&write_error](std::string_view lines) {
-            if (std::fwrite(lines.data(), 1, lines.size(), stdout) != lines.size() &&
-                write_error == 0) {
-                write_error = errno;
-            }
+        [&keep_reason](std::string_view lines) {
+            const bool short_write =
+                std::fwrite(lines.data(), 1, lines.size(), stdout) != lines.size();
+            // A line-buffered stream (a terminal) takes in every byte and shows a failed flush at a
+            // line end only by its error flag, while errno still holds the reason.
+            keep_reason(short_write || std::ferror(stdout) != 0);
         },
         [](std::int32_t length) { return generate_sequence(length); });
 
-    // A report lost to a closed stream or a full disk must not end as a success.
-    const bool flushed = std::fflush(stdout) == 0;
-    if (!flushed && write_error == 0) {
-        write_error = errno;
-    }
-    if (!flushed || std::ferror(stdout) != 0) {
+    // A report lost to a closed stream, a full disk or an error that only closing reports (as on
+    // some network file systems) must not end as a success, so the stream is closed, not only
+    // flushed, and the close is checked.
+    const bool written = std::ferror(stdout) == 0;
+    const bool closed = std::fclose(stdout) == 0;
+    keep_reason(!closed);
+    if (!written || !closed) {
         // With no error number there is no reason to give: strerror(0) would say "Success".
         if (write_error == 0) {
             std::fputs("bracket_report: the report could not be written\n", stderr);

@@ -2,18 +2,18 @@
 #ifndef RAND_MODELS_H
 #define RAND_MODELS_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bracket_sequence.h"
-#include "run_report.h"
 
 // Models of three C libraries' rand, each written from the library's published algorithm and
-// drawing what that library's rand draws when it is never seeded (as after srand(1)). They make
-// the kept reports and check them, apart from the program and the C library it runs on.
+// drawing what that library's rand draws when it is never seeded (as after srand(1)). With a run
+// of their own below, they make the kept reports and check them, apart from the program and from
+// the C library it runs on.
 
 // glibc: an additive feedback generator, r[i] = r[i - 31] + r[i - 3], over 31 words seeded by
 // the multiplier 16807 modulo 2^31 - 1; the first 310 values are dropped, and each draw is a value
@@ -71,14 +71,44 @@ private:
     std::uint64_t state_ = 0;
 };
 
-// The report that the program prints with its draws from `draw`, with "\n" line ends.
+// The report that a run draws from `draw` makes, with "\n" line ends, written from the rules
+// alone and sharing no code with the program, so that a fault in the program's generator or run
+// loop shows as a difference from the kept reports rather than being kept in them.
+//
+// Each step looks up its character in a table by the draw's residue modulo 6 and the innermost
+// open bracket ('-' when none is open), and a string's open brackets are the unmatched ones
+// pushed onto `open`.
 template <typename model>
 std::string model_report(model draw) {
+    // Rows: residues 0 to 5; columns: the innermost open bracket '-', '(', '{', '['.
+    constexpr std::string_view innermost = "-({[";
+    constexpr std::array<std::string_view, 6> table{"((((", "{{{{", "[[[[", "()}]", "()}]", "()}]"};
     std::string report;
-    run_report([&report](std::string_view lines) { report += lines; },
-               [&draw](std::int32_t length) {
-                   return generate_sequence(length, [&draw] { return draw(); });
-               });
+    int index = 0;
+    int balanced = 0;
+    int unbalanced = 0;
+    while (balanced + unbalanced < 10) {
+        std::string text;
+        std::string open;
+        for (int step = 0; step < 100; ++step) {
+            const std::size_t row = static_cast<std::size_t>(draw() % 6);
+            const char top = open.empty() ? '-' : open.back();
+            const char written = table[row][innermost.find(top)];
+            text += written;
+            if (written == '(' || written == '{' || written == '[') {
+                open += written;
+            } else {
+                open.pop_back();
+            }
+        }
+        const bool is_balanced = open.empty();
+        report += std::to_string(index) + " " + text + "\n" + (is_balanced ? "O" : "X") + "\n";
+        int& tally = is_balanced ? balanced : unbalanced;
+        if (tally < 5) {
+            ++tally;
+            ++index;
+        }
+    }
     return report;
 }
 

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bracket_sequence.h"
 
 struct report_pair {
     std::string index_line;
@@ -95,17 +93,20 @@ inline void expect_complete_report(const std::vector<report_pair>& pairs) {
     expect_complete_run(pairs);
 }
 
-// The program's rand is unseeded, and an unseeded rand draws what it draws after srand(1). So the
-// test, drawing from the same C library's rand and handing every value to the generator, must make
-// the program's strings one after another, rejected ones included.
-inline void expect_the_unseeded_rand_strings(const std::vector<report_pair>& pairs) {
-    ASSERT_FALSE(pairs.empty());
-    std::srand(1);
-    for (const report_pair& pair : pairs) {
-        const generated_sequence expected = generate_sequence(100, [] { return std::rand(); });
-        ASSERT_EQ(pair.index_line.substr(2), expected.text);
-        ASSERT_EQ(pair.verdict_line, expected.balanced ? "O" : "X") << expected.text;
+// A report written with "\r\n" line ends, as the Microsoft C runtime writes text, taken back to
+// "\n"; fails the test on a lone "\r" or "\n".
+inline std::string without_crlf(const std::string& text) {
+    std::string report;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            continue;
+        }
+        if (text[at] == '\r' || (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))) {
+            ADD_FAILURE() << "a line end other than CRLF at byte " << at;
+        }
+        report += text[at];
     }
+    return report;
 }
 
 #endif

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// The program started by CreateProcess with standard handles of the test's own, for what only a
+// Windows parent can give it: a pipe whose reader has gone or leaves early, a handle that no
+// longer exists, and an invalid one. The program tests in CMake check the rest.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,17 +10,37 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "program_run.h"
 #include "program_under_test.h"
+#include "report_checks.h"
 
 namespace {
 
 // The Microsoft C runtime writes its standard output in pieces of this size; the report is larger.
 constexpr std::size_t runtime_buffer_size = 4096;
+// Far more than any complete report; what an endless run prints beyond it is dropped.
+constexpr std::size_t kept_output = std::size_t{1} << 20;
+
+// Where the program's standard output goes.
+enum class stdout_target {
+    reader_gone,  // a pipe whose read end is closed before the program starts
+    // a pipe that holds each write until it is read, whose reader takes the first piece of output
+    // that the C runtime writes and then closes its end, so that only the final flush fails
+    reader_leaves_early,
+    closed,          // the value of a handle that was closed before the program started
+    invalid_handle,  // INVALID_HANDLE_VALUE
+};
+
+struct program_run {
+    int exit_status = -1;
+    std::string out;  // the bytes as written, line ends included
+    std::string err;
+};
 
 // A handle closed when it goes out of scope, unless closed before.
 struct owned_handle {
@@ -54,7 +77,7 @@ struct handle_pipe {
 };
 
 // Appends what a pipe holds now, up to `limit` bytes in all, without waiting for more.
-void read_available(HANDLE pipe, std::string& text, std::size_t limit = kept_output) {
+void read_available(HANDLE pipe, std::string& text, std::size_t limit) {
     DWORD available = 0;
     while (text.size() < limit &&
            PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) != 0 && available > 0) {
@@ -68,64 +91,22 @@ void read_available(HANDLE pipe, std::string& text, std::size_t limit = kept_out
     }
 }
 
-// The command line that gives the program its arguments one by one, as its C runtime splits it.
-std::string command_line(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) {
-        if (word.find('"') != std::string::npos) {
-            throw std::invalid_argument("an argument with a quote needs escaping: " + word);
-        }
-        line += (line.empty() ? "\"" : " \"") + word + "\"";
-    }
-    return line;
-}
-
-// The test's environment with `extra` added, as CreateProcess takes it.
-std::string environment_block(const std::vector<std::string>& extra) {
-    std::string block;
-    char* const inherited = GetEnvironmentStringsA();
-    for (const char* variable = inherited; *variable != '\0';) {
-        const std::string text(variable);
-        block += text;
-        block += '\0';
-        variable += text.size() + 1;
-    }
-    FreeEnvironmentStringsA(inherited);
-    for (const std::string& text : extra) {
-        block += text;
-        block += '\0';
-    }
-    block += '\0';
-    return block;
-}
-
-}  // namespace
-
-program_run run_program(const run_setup& setup) {
+// Runs the built program with its standard output sent to `target`, and collects what it wrote
+// and how it ended. A program still running after the run bound is killed, and the test fails.
+program_run run_program(stdout_target target) {
+    const std::chrono::seconds run_bound{program_run_bound_seconds};
     // A reader that leaves early takes the first of the runtime's pieces of output, so that the
     // program's next write, the one its final flush makes, finds the reader gone.
     const std::size_t leave_after =
-        setup.target == stdout_target::reader_leaves_early ? runtime_buffer_size : kept_output;
-    handle_pipe input(true);
-    handle_pipe out(false, setup.target == stdout_target::reader_leaves_early ? 1 : 0);
+        target == stdout_target::reader_leaves_early ? runtime_buffer_size : kept_output;
+    handle_pipe out(false, target == stdout_target::reader_leaves_early ? 1 : 0);
     handle_pipe err(false);
-    // The input waits in the pipe, whose write end stays open: a program that read it would
-    // wait for more and outlast the bound.
-    DWORD written = 0;
-    if (!setup.input.empty() &&
-        (WriteFile(input.write_end.handle, setup.input.data(),
-                   static_cast<DWORD>(setup.input.size()), &written, nullptr) == 0 ||
-         written != setup.input.size())) {
-        throw std::runtime_error("the input did not fit in the pipe");
-    }
-
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.read_end.handle;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
     startup.hStdError = err.write_end.handle;
-    switch (setup.target) {
-        case stdout_target::captured:
+    switch (target) {
         case stdout_target::reader_leaves_early:
             startup.hStdOutput = out.write_end.handle;
             break;
@@ -142,18 +123,12 @@ program_run run_program(const run_setup& setup) {
         case stdout_target::invalid_handle:
             startup.hStdOutput = INVALID_HANDLE_VALUE;
             break;
-        case stdout_target::full_device:
-            throw std::invalid_argument("Windows has no full device to give the program");
     }
 
-    std::vector<std::string> words = emulator_words();
-    words.emplace_back(program_path);
-    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
-    std::string line = command_line(words);
-    std::string environment = environment_block(setup.extra_environment);
+    std::string line = std::string("\"") + program_path + "\"";
     PROCESS_INFORMATION started{};
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, environment.data(), nullptr,
-                       &startup, &started) == 0) {
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &started) == 0) {
         throw std::runtime_error("could not start " + line + ": error " +
                                  std::to_string(GetLastError()));
     }
@@ -184,56 +159,75 @@ program_run run_program(const run_setup& setup) {
                 out.read_end.close();
             }
         }
-        read_available(err.read_end.handle, run.err);
+        read_available(err.read_end.handle, run.err, kept_output);
         if (WaitForSingleObject(process.handle, 1) == WAIT_OBJECT_0) {
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             TerminateProcess(process.handle, 1);
             WaitForSingleObject(process.handle, INFINITE);
-            throw std::runtime_error("the program did not finish within " +
-                                     std::to_string(run_bound.count()) + " s, so it was killed");
+            ADD_FAILURE() << "the program did not finish within " << run_bound.count()
+                          << " s, so it was killed";
+            return run;
         }
     }
     if (out.read_end.handle != nullptr) {
-        read_available(out.read_end.handle, run.out);
+        read_available(out.read_end.handle, run.out, kept_output);
     }
-    read_available(err.read_end.handle, run.err);
+    read_available(err.read_end.handle, run.err, kept_output);
 
     DWORD status = 0;
     EXPECT_NE(GetExitCodeProcess(process.handle, &status), 0);
-    run.exited = true;
     run.exit_status = static_cast<int>(status);
-    DWORD unread = 0;
-    EXPECT_NE(PeekNamedPipe(input.read_end.handle, nullptr, 0, nullptr, &unread, nullptr), 0);
-    run.input_left = unread;
     return run;
 }
 
-std::string without_platform_line_ends(const std::string& out) {
-    std::string report;
-    for (std::size_t at = 0; at < out.size(); ++at) {
-        const bool carriage_return_before_newline =
-            out[at] == '\r' && at + 1 < out.size() && out[at + 1] == '\n';
-        if (carriage_return_before_newline) {
-            continue;
-        }
-        const bool newline_after_carriage_return = out[at] == '\n' && at > 0 && out[at - 1] == '\r';
-        if ((out[at] == '\n' && !newline_after_carriage_return) || out[at] == '\r') {
-            ADD_FAILURE() << "a line end other than CRLF at byte " << at;
-        }
-        report += out[at];
+struct unwritable_destination {
+    const char* name;
+    stdout_target target;
+    std::string reason;  // the reason the program must give, as the C runtime words it; empty
+                         // where the runtime gives no one reason
+};
+
+void PrintTo(const unwritable_destination& row, std::ostream* out) { *out << row.name; }
+
+class unwritable_report : public testing::TestWithParam<unwritable_destination> {};
+
+// A report that cannot be written in full ends in exit status 1 and one line on standard error
+// that says why, and whatever reached a reader is the start of the report.
+TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
+    const program_run run = run_program(GetParam().target);
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string err = without_crlf(run.err);
+    const std::string start = "bracket_report: the report could not be written: ";
+    ASSERT_GT(err.size(), start.size() + 1) << err;
+    EXPECT_EQ(err.substr(0, start.size()), start) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+    if (!GetParam().reason.empty()) {
+        EXPECT_EQ(err.substr(start.size()), GetParam().reason + "\n");
     }
-    return report;
+    std::ifstream kept_file(kept_report_path, std::ios::binary);
+    ASSERT_TRUE(kept_file) << "cannot read " << kept_report_path;
+    const std::string kept{std::istreambuf_iterator<char>(kept_file),
+                           std::istreambuf_iterator<char>()};
+    EXPECT_LT(run.out.size(), kept.size());
+    EXPECT_EQ(run.out, kept.substr(0, run.out.size()));
 }
 
 // A handle that is not there is a bad file descriptor to the Microsoft C runtime, which the test
 // shares with the program. A pipe with no reader gives whatever reason the runtime maps the
 // system's error to (under wine, "Invalid argument", or "Broken pipe" for a write under way), so
 // any reason will do there.
-std::vector<unwritable_destination> unwritable_destinations() {
-    return {{"reader_gone", stdout_target::reader_gone, ""},
-            {"reader_leaves_early", stdout_target::reader_leaves_early, ""},
-            {"closed", stdout_target::closed, std::strerror(EBADF)},
-            {"invalid_handle", stdout_target::invalid_handle, std::strerror(EBADF)}};
-}
+INSTANTIATE_TEST_SUITE_P(
+    destinations, unwritable_report,
+    testing::Values(
+        unwritable_destination{"reader_gone", stdout_target::reader_gone, ""},
+        unwritable_destination{"reader_leaves_early", stdout_target::reader_leaves_early, ""},
+        unwritable_destination{"closed", stdout_target::closed, std::strerror(EBADF)},
+        unwritable_destination{"invalid_handle", stdout_target::invalid_handle,
+                               std::strerror(EBADF)}),
+    [](const testing::TestParamInfo<unwritable_destination>& test_case) {
+        return std::string(test_case.param.name);
+    });
+
+}  // namespace
