@@ -28,9 +28,11 @@ int main() {
         [](std::int32_t length) { return generate_sequence(length); });
 
     // A report lost to a closed stream, a full disk or an error that only closing reports (as on
-    // some network file systems) must not end as a success, so the stream is closed, not only
-    // flushed, and the close is checked.
-    const bool written = std::ferror(stdout) == 0;
+    // some network file systems) must not end as a success, so the stream is flushed and then
+    // closed, and both are checked: some C runtimes' fclose does not tell of a failed flush.
+    const bool flushed = std::fflush(stdout) == 0;
+    keep_reason(!flushed);
+    const bool written = flushed && std::ferror(stdout) == 0;
     const bool closed = std::fclose(stdout) == 0;
     keep_reason(!closed);
     if (!written || !closed) {
