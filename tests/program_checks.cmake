@@ -17,8 +17,8 @@
 #                        exit status 1 and the reason;
 #   write_faults         each write to standard output, and its close, failed in turn with EIO
 #                        and ENOSPC (through strace, or through the WebAssembly fault runner),
-#                        into a file and, with strace, onto a terminal: exit status 1 and the
-#                        reason every time, never 0.
+#                        into a file and, with strace, onto a terminal (each write there with
+#                        EIO): exit status 1 and the reason every time, never 0.
 include(${under_test})
 set(command ${emulator} ${program})
 
@@ -230,7 +230,12 @@ elseif(check STREQUAL "write_faults")
       string(REPLACE ":" ";" fault ${fault})
       list(GET fault 0 name)
       list(GET fault 1 ordinal)
-      foreach(error EIO ENOSPC)
+      # A terminal that fails mid-report gives EIO, which is tried at each of its many writes.
+      set(errors EIO ENOSPC)
+      if(destination STREQUAL "terminal" AND name STREQUAL "write")
+        set(errors EIO)
+      endif()
+      foreach(error IN LISTS errors)
         run_traced(${destination} "-e;trace=${name};-e;inject=${name}:error=${error}:when=${ordinal}")
         file(STRINGS ${work}/status status)
         file(READ ${work}/err err)

@@ -63,8 +63,7 @@ struct spawn_records {
 };
 
 // Appends what a descriptor holds, waiting for it until the deadline; false once it has ended.
-bool read_some(int descriptor, std::chrono::steady_clock::time_point deadline,
-               std::string& text) {
+bool read_some(int descriptor, std::chrono::steady_clock::time_point deadline, std::string& text) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd ready{descriptor, POLLIN, 0};
@@ -83,10 +82,17 @@ bool read_some(int descriptor, std::chrono::steady_clock::time_point deadline,
 // Fills the terminal with text that nobody reads, until it takes no more even once the terminal
 // has moved what it holds along; then reads `room` bytes back, so that a writer finds room for
 // about that much and no more.
-bool fill_leaving_room(int terminal, int writer, std::size_t room) {
+// `ends` holds the terminal's other end (which reads) and a descriptor of the terminal itself
+// (which writes, without waiting).
+struct terminal_ends {
+    int reader;
+    int writer;
+};
+
+bool fill_leaving_room(terminal_ends ends, std::size_t room) {
     const std::string filler(256, 'f');
     for (int settled = 0; settled < 3;) {
-        const ssize_t wrote = ::write(writer, filler.data(), filler.size());
+        const ssize_t wrote = ::write(ends.writer, filler.data(), filler.size());
         if (wrote > 0) {
             settled = 0;
             continue;
@@ -101,7 +107,7 @@ bool fill_leaving_room(int terminal, int writer, std::size_t room) {
     while (taken.size() < room) {
         std::array<char, 256> buffer{};
         const ssize_t got =
-            ::read(terminal, buffer.data(), std::min(buffer.size(), room - taken.size()));
+            ::read(ends.reader, buffer.data(), std::min(buffer.size(), room - taken.size()));
         if (got <= 0) {
             return false;
         }
@@ -146,7 +152,8 @@ terminal_run run_until_the_terminal_hangs_up() {
     // Room for about ten of the report's strings: the first string reaches the terminal, and the
     // report, some 6,000 bytes, does not.
     constexpr std::size_t room = 1024;
-    if (filler.descriptor == -1 || !fill_leaving_room(terminal.descriptor, filler.descriptor, room)) {
+    if (filler.descriptor == -1 ||
+        !fill_leaving_room({terminal.descriptor, filler.descriptor}, room)) {
         ADD_FAILURE() << "could not fill the pseudo-terminal: " << std::strerror(errno);
         return {};
     }
@@ -175,13 +182,14 @@ terminal_run run_until_the_terminal_hangs_up() {
     std::vector<std::string> words = emulator_words();
     words.emplace_back(program_path);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawn_error = posix_spawn(&child, argv.front(), &records.actions,
-                                        &records.attributes, argv.data(), environ);
+    const int spawn_error = posix_spawn(&child, argv.front(), &records.actions, &records.attributes,
+                                        argv.data(), environ);
     err_write.close();
     if (spawn_error != 0) {
         ADD_FAILURE() << "could not start " << words.front() << ": " << std::strerror(spawn_error);

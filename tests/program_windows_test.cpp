@@ -220,12 +220,12 @@ TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
 // any reason will do there.
 INSTANTIATE_TEST_SUITE_P(
     destinations, unwritable_report,
-    testing::Values(
-        unwritable_destination{"reader_gone", stdout_target::reader_gone, ""},
-        unwritable_destination{"reader_leaves_early", stdout_target::reader_leaves_early, ""},
-        unwritable_destination{"closed", stdout_target::closed, std::strerror(EBADF)},
-        unwritable_destination{"invalid_handle", stdout_target::invalid_handle,
-                               std::strerror(EBADF)}),
+    testing::Values(unwritable_destination{"reader_gone", stdout_target::reader_gone, ""},
+                    unwritable_destination{"reader_leaves_early",
+                                           stdout_target::reader_leaves_early, ""},
+                    unwritable_destination{"closed", stdout_target::closed, std::strerror(EBADF)},
+                    unwritable_destination{"invalid_handle", stdout_target::invalid_handle,
+                                           std::strerror(EBADF)}),
     [](const testing::TestParamInfo<unwritable_destination>& test_case) {
         return std::string(test_case.param.name);
     });

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-
 // Models of three C libraries' rand, each written from the library's published algorithm and
 // drawing what that library's rand draws when it is never seeded (as after srand(1)). With a run
 // of their own below, they make the kept reports and check them, apart from the program and from
@@ -91,7 +90,7 @@ std::string model_report(model draw) {
         std::string text;
         std::string open;
         for (int step = 0; step < 100; ++step) {
-            const std::size_t row = static_cast<std::size_t>(draw() % 6);
+            const auto row = static_cast<std::size_t>(draw() % 6);
             const char top = open.empty() ? '-' : open.back();
             const char written = table[row][innermost.find(top)];
             text += written;

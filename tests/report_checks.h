@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 struct report_pair {
     std::string index_line;
     std::string verdict_line;
