@@ -9,6 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, sorted by 
 set(CPACK_PACKAGE_FILE_NAME
     ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
+# Every package's folders get mode 0755 whatever the builder's umask, which the folders that
+# packaging makes would otherwise keep; install() gives the files their modes.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
 
 if(WIN32)
   # A Windows user unpacks the program beside its licence and a short text on how to run it.
@@ -56,6 +59,10 @@ endif()
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
+# The host's ar remakes the Debian package with its parts' modes fixed (binutils).
+bracket_report_find_tool(BRACKET_REPORT_HOST_AR ar binutils)
+set(CPACK_BRACKET_REPORT_AR ${BRACKET_REPORT_HOST_AR})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_parts.cmake)
 
 set(CPACK_GENERATOR DEB TGZ)
 # Debian shows the long description as it stands, so its lines are kept within 80 columns.
