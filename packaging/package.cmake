@@ -10,12 +10,22 @@ set(CPACK_PACKAGE_FILE_NAME
     ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
 # Every package's folders get mode 0755 whatever the builder's umask, which the folders that
-# packaging makes would otherwise keep; install() gives the files their modes.
+# packaging makes would otherwise keep; install() gives the files their modes. Once made, each
+# package is put in an order and modes that the builder's file system and umask do not choose.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_order.cmake)
+bracket_report_find_tool(BRACKET_REPORT_HOST_AR ar binutils)
+bracket_report_find_tool(BRACKET_REPORT_TAR tar tar)
+bracket_report_find_tool(BRACKET_REPORT_PACKAGE_GZIP gzip gzip)
+set(CPACK_BRACKET_REPORT_AR ${BRACKET_REPORT_HOST_AR})
+set(CPACK_BRACKET_REPORT_TAR ${BRACKET_REPORT_TAR})
+set(CPACK_BRACKET_REPORT_GZIP ${BRACKET_REPORT_PACKAGE_GZIP})
 
 if(WIN32)
-  # A Windows user unpacks the program beside its licence and a short text on how to run it.
-  install(FILES LICENSE DESTINATION .)
+  # A Windows user unpacks the program beside its licence, the notices of what it carries, and a
+  # short text on how to run it.
+  include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
+  install(FILES LICENSE ${third_party_notices} DESTINATION .)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION . RENAME README.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
@@ -25,7 +35,8 @@ endif()
 
 if(WASI)
   # The module runs under any WASI runtime; the tarball brings the one for Node.js with it.
-  install(FILES LICENSE packaging/wasi/run_wasi.mjs DESTINATION .)
+  include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
+  install(FILES LICENSE ${third_party_notices} packaging/wasi/run_wasi.mjs DESTINATION .)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt DESTINATION .)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
@@ -45,7 +56,6 @@ endif()
 
 add_gzipped_copy(${CMAKE_CURRENT_LIST_DIR}/changelog package_changelog)
 add_custom_target(package_documents ALL DEPENDS ${package_changelog})
-install(FILES ${package_changelog} packaging/copyright DESTINATION ${package_doc_dir})
 
 # lintian takes a static PIE (an ELF object of the shared type) for a library, and flags a plain
 # static program as static; the file for the link made says why each is meant. Only the Debian
@@ -59,10 +69,6 @@ endif()
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
-# The host's ar remakes the Debian package with its parts' modes fixed (binutils).
-bracket_report_find_tool(BRACKET_REPORT_HOST_AR ar binutils)
-set(CPACK_BRACKET_REPORT_AR ${BRACKET_REPORT_HOST_AR})
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_parts.cmake)
 
 set(CPACK_GENERATOR DEB TGZ)
 # Debian shows the long description as it stands, so its lines are kept within 80 columns.
@@ -101,6 +107,19 @@ if(debian_architecture)
   set(CPACK_PACKAGE_FILE_NAME
       ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${debian_architecture})
 endif()
+# The copyright file and the notices name what the program carries from the toolchain, and the
+# Debian package's Built-Using field the source packages of those components (Debian Policy 7.8).
+include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/copyright project_copyright)
+file(WRITE ${PROJECT_BINARY_DIR}/copyright "${project_copyright}${third_party_copyright}")
+install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${third_party_notices}
+        DESTINATION ${package_doc_dir})
+if(built_using)
+  # CPack has no setting for Built-Using; it writes the Source field on a line of its own, so the
+  # field follows the source package's name on the next line.
+  set(CPACK_DEBIAN_PACKAGE_SOURCE "${package_name}\nBuilt-Using: ${built_using}")
+endif()
+
 # A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
 if(program_link STREQUAL "dynamic")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

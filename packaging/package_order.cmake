@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# Run by CPack once it has made the packages (CPACK_POST_BUILD_SCRIPTS), so that they are the
+# same bytes whatever the builder's umask and whatever order its file system lists files in:
+# - a Debian package is an ar archive whose three parts CPack writes as files first, so that the
+#   archive keeps the modes the umask gave them: it is made again by ar in its deterministic
+#   mode, which gives every part mode 0644, owner 0 and time 0, in the same order;
+# - a tarball lists its files in the order the file system gave them: it is made again by tar
+#   with its entries sorted by name, owned by root, with the modes and times they had.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  set(parts_folder "${CPACK_TOPLEVEL_DIRECTORY}/package_parts")
+  file(REMOVE_RECURSE "${parts_folder}")
+  file(MAKE_DIRECTORY "${parts_folder}")
+  if(package MATCHES "\\.deb$")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_AR}" t "${package}"
+                    OUTPUT_VARIABLE parts OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" parts "${parts}")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_AR}" x "${package}"
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE "${package}")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_AR}" rcD "${package}" ${parts}
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
+  elseif(package MATCHES "\\.tar\\.gz$")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_TAR}" -xpzf "${package}"
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB top_entries RELATIVE "${parts_folder}" "${parts_folder}/*")
+    file(REMOVE "${package}")
+    execute_process(
+      COMMAND "${CPACK_BRACKET_REPORT_TAR}" --sort=name --owner=0 --group=0 --numeric-owner
+              --format=gnu -cf - ${top_entries}
+      COMMAND "${CPACK_BRACKET_REPORT_GZIP}" -9 -n
+      WORKING_DIRECTORY "${parts_folder}" OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
