@@ -23,7 +23,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   elseif(package MATCHES "\\.tar\\.gz$")
     execute_process(COMMAND "${CPACK_BRACKET_REPORT_TAR}" -xpzf "${package}"
                     WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
-    file(GLOB top_entries RELATIVE "${parts_folder}" "${parts_folder}/*")
+    # The entries below the top folder, as CPack wrote them: the top folder has no entry of its
+    # own, so the time and mode that unpacking gave it are not taken.
+    file(GLOB top_entries RELATIVE "${parts_folder}" "${parts_folder}/*/*")
     file(REMOVE "${package}")
     execute_process(
       COMMAND "${CPACK_BRACKET_REPORT_TAR}" --sort=name --owner=0 --group=0 --numeric-owner
