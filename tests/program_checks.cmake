@@ -98,19 +98,20 @@ if(check STREQUAL "report")
   expect_report(${work}/out)
 elseif(check STREQUAL "arguments_and_input")
   # The input waits in a pipe whose write end the shell keeps open, so a program that read it to
-  # its end would wait for more; afterwards the shell reads, without waiting, what is left.
+  # its end would wait for more; afterwards the shell reads, without waiting, what is left. The
+  # pipe is made in the system's temporary folder, which is no network or FUSE file system.
   set(input "7\nOOOOO\n")
   string(LENGTH "${input}" input_size)
   execute_process(
     COMMAND sh -c [[
-      fifo=$1/input; shift
-      mkfifo "$fifo" && exec 3<>"$fifo" && rm "$fifo" || exit 99
+      folder=$(mktemp -d) && mkfifo "$folder/input" && exec 3<>"$folder/input" || exit 99
+      rm -r "$folder"
       printf '7\nOOOOO\n' >&3
       status=0
       env BRACKET_REPORT=1 LC_ALL=C.UTF-8 SEED=7 "$@" --help -n 3 seed=7 <&3 3<&- || status=$?
       left=$(dd bs=64 count=1 iflag=nonblock <&3 2>/dev/null | wc -c)
       echo "$status $left" >&2
-    ]] sh ${work} ${command}
+    ]] sh ${command}
     OUTPUT_FILE ${work}/out ERROR_VARIABLE err RESULT_VARIABLE shell_status TIMEOUT ${run_bound})
   if(NOT err MATCHES "^([0-9]+) ([0-9]+)\n$")
     fail("the shell ended with \"${shell_status}\", and the program wrote to standard error or "
@@ -133,12 +134,13 @@ elseif(check STREQUAL "reader_gone")
   # The pipe's read end is closed before the program starts: its first write finds no reader.
   execute_process(
     COMMAND sh -c [[
-      fifo=$1/pipe; shift
-      mkfifo "$fifo" && exec 3<>"$fifo" && exec 4>"$fifo" && exec 3<&- && rm "$fifo" || exit 99
+      folder=$(mktemp -d) && mkfifo "$folder/pipe" || exit 99
+      exec 3<>"$folder/pipe" && exec 4>"$folder/pipe" && exec 3<&- || exit 99
+      rm -r "$folder"
       status=0
       "$@" >&4 4>&- || status=$?
       echo "status $status"
-    ]] sh ${work} ${command}
+    ]] sh ${command}
     OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${run_bound})
   if(NOT out MATCHES "^status ([0-9]+)\n$")
     fail("the shell could not run the program: ${out}${err}")
