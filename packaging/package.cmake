@@ -20,6 +20,7 @@ bracket_report_find_tool(BRACKET_REPORT_PACKAGE_GZIP gzip gzip)
 set(CPACK_BRACKET_REPORT_AR ${BRACKET_REPORT_HOST_AR})
 set(CPACK_BRACKET_REPORT_TAR ${BRACKET_REPORT_TAR})
 set(CPACK_BRACKET_REPORT_GZIP ${BRACKET_REPORT_PACKAGE_GZIP})
+set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
 
 if(WIN32)
   # A Windows user unpacks the program beside its licence, the notices of what it carries, and a

@@ -4,8 +4,9 @@
 # - a Debian package is an ar archive whose three parts CPack writes as files first, so that the
 #   archive keeps the modes the umask gave them: it is made again by ar in its deterministic
 #   mode, which gives every part mode 0644, owner 0 and time 0, in the same order;
-# - a tarball lists its files in the order the file system gave them: it is made again by tar
-#   with its entries sorted by name, owned by root, with the modes and times they had.
+# - a tarball or a zip lists its files in the order the file system gave them: it is made again
+#   with its entries sorted by name, with the modes and times they had (a tarball's owned by
+#   root).
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(parts_folder "${CPACK_TOPLEVEL_DIRECTORY}/package_parts")
   file(REMOVE_RECURSE "${parts_folder}")
@@ -32,5 +33,15 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
               --format=gnu -cf - ${top_entries}
       COMMAND "${CPACK_BRACKET_REPORT_GZIP}" -9 -n
       WORKING_DIRECTORY "${parts_folder}" OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
+  elseif(package MATCHES "\\.zip$")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}" -E tar xf "${package}"
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE "${parts_folder}"
+         "${parts_folder}/*")
+    list(SORT entries)
+    file(REMOVE "${package}")
+    execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}" -E tar cf "${package}" --format=zip
+                            -- ${entries}
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
