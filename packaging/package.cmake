@@ -45,6 +45,10 @@ if(WASI)
   return()
 endif()
 
+if(NOT CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
+endif()
+
 set(package_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
 
 # The newest changelog entry must be the version being packaged.
@@ -72,6 +76,19 @@ set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 
 set(CPACK_GENERATOR DEB TGZ)
+# An RPM for RPM-based distributions, where rpmbuild is installed (on Debian: apt-get install rpm).
+find_program(BRACKET_REPORT_RPMBUILD rpmbuild)
+if(BRACKET_REPORT_RPMBUILD AND NOT CMAKE_CROSSCOMPILING)
+  list(APPEND CPACK_GENERATOR RPM)
+  set(make_rpm ON)
+  message(STATUS "Packages: a Debian package, an RPM and a tarball")
+elseif(CMAKE_CROSSCOMPILING)
+  message(STATUS "Packages: a Debian package and a tarball (an RPM is made for the build machine "
+                 "only)")
+else()
+  message(STATUS "Packages: a Debian package and a tarball; no RPM, since rpmbuild was not "
+                 "found (on Debian: apt-get install rpm)")
+endif()
 # Debian shows the long description as it stands, so its lines are kept within 80 columns.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "bracket_report makes pseudo-random strings of 100 brackets from the three\n"
@@ -80,6 +97,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "end. It stops once it has accepted five strings of each verdict.\n"
        "It reads no arguments or input, and since its generator is never seeded,\n"
        "every run on one platform prints the same report.")
+
+if(make_rpm)
+  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # name_version_arch.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
