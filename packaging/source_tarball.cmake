@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The source tarball that distributions build from, bracket-report-<version>.tar.gz in the build
-# folder: what git tracks at the checked-out commit, under one folder, made by git archive, so
-# that every clone of one commit makes the same bytes. It needs a git checkout of the source; built
-# from an unpacked tarball, the build says so and makes none.
+# folder: what git tracks at the checked-out commit, under one folder, made by git archive with
+# the modes of a umask of 022, so that every clone of one commit makes the same bytes. It needs a
+# git checkout of the source; built from an unpacked tarball, the build says so and makes none.
 find_program(BRACKET_REPORT_GIT git)
 set(source_checkout "")
 if(BRACKET_REPORT_GIT)
@@ -16,7 +16,7 @@ endif()
 set(source_tarball_name ${package_name}-${PROJECT_VERSION})
 if(source_checkout AND source_checkout STREQUAL PROJECT_SOURCE_DIR)
   add_custom_target(source_tarball ALL
-    COMMAND ${BRACKET_REPORT_GIT} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz -9
+    COMMAND ${BRACKET_REPORT_GIT} -C ${PROJECT_SOURCE_DIR} -c tar.umask=0022 archive --format=tar.gz -9
             --prefix=${source_tarball_name}/ -o ${PROJECT_BINARY_DIR}/${source_tarball_name}.tar.gz
             HEAD
     BYPRODUCTS ${PROJECT_BINARY_DIR}/${source_tarball_name}.tar.gz
