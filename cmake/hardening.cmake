@@ -30,9 +30,12 @@ function(bracket_report_try_hardening kind)
   set(flags ${ARGN})
   string(MAKE_C_IDENTIFIER "BRACKET_REPORT_HARDENING_${flags}" result)
   set(CMAKE_REQUIRED_QUIET ON)
+  # A compiler that only warns of a flag it does not support for this target (as GCC for PA-RISC
+  # does) refuses it here, by -Werror.
+  set(CMAKE_REQUIRED_FLAGS "-Werror")
   if(kind MATCHES "compile|both")
-    set(CMAKE_REQUIRED_FLAGS "${flags}")
-    string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${CMAKE_REQUIRED_FLAGS}")
+    string(REPLACE ";" " " compile_flags "${flags}")
+    string(APPEND CMAKE_REQUIRED_FLAGS " ${compile_flags}")
   endif()
   if(kind MATCHES "link|both")
     set(CMAKE_REQUIRED_LINK_OPTIONS ${flags})
@@ -66,7 +69,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # The C library's checked string and output functions need optimisation, so a debug build goes
   # without them.
   set(CMAKE_REQUIRED_QUIET ON)
-  set(CMAKE_REQUIRED_FLAGS "-O2 -D_FORTIFY_SOURCE=2")
+  set(CMAKE_REQUIRED_FLAGS "-Werror -O2 -D_FORTIFY_SOURCE=2")
   check_cxx_source_compiles("${hardening_probe}" BRACKET_REPORT_HARDENING_FORTIFY_SOURCE)
   unset(CMAKE_REQUIRED_FLAGS)
   if(BRACKET_REPORT_HARDENING_FORTIFY_SOURCE)

@@ -34,7 +34,10 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       COMMAND "${CPACK_BRACKET_REPORT_GZIP}" -9 -n
       WORKING_DIRECTORY "${parts_folder}" OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
   elseif(package MATCHES "\\.zip$")
+    # Unpacking takes the umask, so the modes are set again: a program 0755, any other file 0644.
     execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}" -E tar xf "${package}"
+                    WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND chmod -R u=rwX,go=rX .
                     WORKING_DIRECTORY "${parts_folder}" COMMAND_ERROR_IS_FATAL ANY)
     file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE "${parts_folder}"
          "${parts_folder}/*")

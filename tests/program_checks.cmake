@@ -5,7 +5,8 @@
 # is kept for the C library), `run_bound` (seconds), `reason_EIO`, `reason_ENOSPC`, `reason_EBADF`
 # and `reason_EPIPE` (the C library's words for each error, or empty where they are not known),
 # `sigpipe_ends` (whether a write to a pipe with no reader ends the program by SIGPIPE), `strace`
-# (empty where strace is not used) and `wasi_fault` (the WebAssembly fault runner, or empty).
+# (empty where strace is not used), `wasi_fault` (the WebAssembly fault runner, or empty), and
+# `expected_program` (what the platform says its programs are), `readelf` and `objdump`.
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
@@ -18,7 +19,10 @@
 #   write_faults         each write to standard output, and its close, failed in turn with EIO
 #                        and ENOSPC (through strace, or through the WebAssembly fault runner),
 #                        into a file and, with strace, onto a terminal (each write there with
-#                        EIO): exit status 1 and the reason every time, never 0.
+#                        EIO): exit status 1 and the reason every time, never 0;
+#   machine              the program's headers say what `expected_program` says: for ELF its
+#                        class, byte order, machine and an ABI flag, for Windows its file format,
+#                        for WebAssembly its version.
 include(${under_test})
 set(command ${emulator} ${program})
 
@@ -248,6 +252,60 @@ elseif(check STREQUAL "write_faults")
     endforeach()
   endforeach()
   message(STATUS "${tried} faults in writes and closes each gave exit status 1 and the reason")
+elseif(check STREQUAL "machine")
+  list(GET expected_program 0 format)
+  if(format STREQUAL "ELF")
+    list(GET expected_program 1 class)
+    list(GET expected_program 2 byte_order)
+    list(GET expected_program 3 machine)
+    set(flag "")
+    list(LENGTH expected_program fields)
+    if(fields GREATER 4)
+      list(GET expected_program 4 flag)
+    endif()
+    execute_process(COMMAND ${readelf} -h ${program} OUTPUT_VARIABLE header
+                    RESULT_VARIABLE status COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCH "Class: +([^\n]*)" ignored "${header}")
+    set(read_class "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Data: +[^,]*, ([a-z]+) endian" ignored "${header}")
+    set(read_byte_order "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Machine: +([^\n]*)" ignored "${header}")
+    set(read_machine "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "Flags: +([^\n]*)" ignored "${header}")
+    set(read_flags "${CMAKE_MATCH_1}")
+    string(FIND "${read_flags}" "${flag}" flag_at)
+    if(NOT read_class STREQUAL class OR NOT read_byte_order STREQUAL byte_order OR
+       NOT read_machine MATCHES "^${machine}" OR flag_at EQUAL -1)
+      fail("${program} is ${read_class}, ${read_byte_order}-endian, for ${read_machine}, with "
+           "the flags \"${read_flags}\"; its platform says ${class}, ${byte_order}-endian, for "
+           "${machine}, with \"${flag}\"")
+    endif()
+    message(STATUS "${program}: ${read_class}, ${read_byte_order}-endian, ${read_machine}")
+  elseif(format STREQUAL "PE")
+    list(GET expected_program 1 file_format)
+    execute_process(COMMAND ${objdump} -f ${program} OUTPUT_VARIABLE header
+                    COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT header MATCHES "file format ${file_format}\n")
+      fail("${program} is not of the file format ${file_format}:\n${header}")
+    endif()
+    message(STATUS "${program}: ${file_format}")
+  elseif(format STREQUAL "WASM")
+    list(GET expected_program 1 version)
+    file(READ ${program} magic LIMIT 8 HEX)
+    # "\0asm", then the version as a 32-bit little-endian number.
+    math(EXPR version_bytes "${version}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "" version_hex "${version_bytes}")
+    string(LENGTH "${version_hex}" digits)
+    if(digits LESS 2)
+      set(version_hex "0${version_hex}")
+    endif()
+    if(NOT magic STREQUAL "0061736d${version_hex}000000")
+      fail("${program} is not a WebAssembly module of version ${version}: it starts ${magic}")
+    endif()
+    message(STATUS "${program}: a WebAssembly module of version ${version}")
+  else()
+    fail("no kind of program is named \"${format}\"")
+  endif()
 else()
   fail("no check is named \"${check}\"")
 endif()
