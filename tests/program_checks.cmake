@@ -275,7 +275,7 @@ elseif(check STREQUAL "machine")
     set(read_flags "${CMAKE_MATCH_1}")
     string(FIND "${read_flags}" "${flag}" flag_at)
     if(NOT read_class STREQUAL class OR NOT read_byte_order STREQUAL byte_order OR
-       NOT read_machine MATCHES "^${machine}" OR flag_at EQUAL -1)
+       NOT read_machine STREQUAL machine OR flag_at EQUAL -1)
       fail("${program} is ${read_class}, ${read_byte_order}-endian, for ${read_machine}, with "
            "the flags \"${read_flags}\"; its platform says ${class}, ${byte_order}-endian, for "
            "${machine}, with \"${flag}\"")
