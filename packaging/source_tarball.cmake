@@ -23,6 +23,8 @@ if(source_checkout AND source_checkout STREQUAL PROJECT_SOURCE_DIR)
     COMMENT "Making ${source_tarball_name}.tar.gz of the committed sources"
     VERBATIM)
   message(STATUS "Source tarball: ${source_tarball_name}.tar.gz, of what git tracks at HEAD")
+elseif(NOT BRACKET_REPORT_GIT)
+  message(STATUS "Source tarball: none, since git is not installed (on Debian: apt-get install git)")
 else()
   message(STATUS "Source tarball: none, since ${PROJECT_SOURCE_DIR} is not a git checkout")
 endif()
