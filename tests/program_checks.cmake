@@ -110,12 +110,13 @@ elseif(check STREQUAL "arguments_and_input")
     COMMAND sh -c [[
       folder=$(mktemp -d) && mkfifo "$folder/input" && exec 3<>"$folder/input" || exit 99
       rm -r "$folder"
-      printf '7\nOOOOO\n' >&3
+      input=$1; shift
+      printf '%s' "$input" >&3
       status=0
       env BRACKET_REPORT=1 LC_ALL=C.UTF-8 SEED=7 "$@" --help -n 3 seed=7 <&3 3<&- || status=$?
       left=$(dd bs=64 count=1 iflag=nonblock <&3 2>/dev/null | wc -c)
       echo "$status $left" >&2
-    ]] sh ${command}
+    ]] sh "${input}" ${command}
     OUTPUT_FILE ${work}/out ERROR_VARIABLE err RESULT_VARIABLE shell_status TIMEOUT ${run_bound})
   if(NOT err MATCHES "^([0-9]+) ([0-9]+)\n$")
     fail("the shell ended with \"${shell_status}\", and the program wrote to standard error or "
