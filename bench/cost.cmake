@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: MIT
+# The release run's cost, held to its bounds by the `program_cost` test: no more instructions
+# than the same work in plain C (bench/plain_c_report.c), and at most these many instructions and
+# KiB of peak memory. The bounds are those of a statically linked program of this machine, so the
+# test is registered for a native optimised build linked statically, and skipped, saying why,
+# where valgrind or GNU time is missing.
+set(release_instruction_bound 565000)
+set(release_memory_bound_kib 1400)
+
+if(CMAKE_CROSSCOMPILING OR NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR BRACKET_REPORT_SANITIZE
+   OR program_link STREQUAL "dynamic")
+  message(STATUS "Cost check: none, since its bounds are those of a native optimised program "
+                 "linked statically")
+  return()
+endif()
+find_program(BRACKET_REPORT_VALGRIND valgrind)
+find_program(BRACKET_REPORT_GNU_TIME time PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(BRACKET_REPORT_HOST_CC NAMES gcc cc)
+add_test(NAME program_cost COMMAND ${CMAKE_COMMAND}
+  -Dprogram=$<TARGET_FILE:bracket_report>
+  -Dplain_c_source=${CMAKE_CURRENT_LIST_DIR}/plain_c_report.c
+  -Dcc=${BRACKET_REPORT_HOST_CC} -Dvalgrind=${BRACKET_REPORT_VALGRIND}
+  -Dgnu_time=${BRACKET_REPORT_GNU_TIME}
+  -Dinstruction_bound=${release_instruction_bound} -Dmemory_bound_kib=${release_memory_bound_kib}
+  -Dwork=${PROJECT_BINARY_DIR}/cost
+  -P ${CMAKE_CURRENT_LIST_DIR}/cost_check.cmake)
+set_tests_properties(program_cost PROPERTIES SKIP_REGULAR_EXPRESSION "cost check skipped: "
+                     LABELS cost)
+message(STATUS "Cost check: program_cost, at most ${release_instruction_bound} instructions and "
+               "${release_memory_bound_kib} KiB")
