@@ -14,10 +14,17 @@ check_cxx_source_compiles("#include <cstdlib>\n#ifndef __wasi__\n#error\n#endif\
 unset(CMAKE_REQUIRED_QUIET)
 if(BRACKET_REPORT_ON_GLIBC)
   set(c_library glibc)
+  set(c_library_sign "__GLIBC__")
 elseif(BRACKET_REPORT_ON_MSVCRT)
+  # Debian's mingw-w64 builds for the Microsoft C runtime (msvcrt.dll), for x86-64 and i686 alike;
+  # one built for the Universal C Runtime defines _UCRT, and no report is kept for that.
   set(c_library msvcrt)
+  set(c_library_sign "__MSVCRT__ and no _UCRT")
 elseif(BRACKET_REPORT_ON_WASI_LIBC)
   set(c_library wasi-libc)
+  set(c_library_sign "__wasi__")
 else()
   set(c_library other)
+  set(c_library_sign "none of __GLIBC__, __MSVCRT__ and __wasi__")
 endif()
+message(STATUS "The C library is ${c_library}: <cstdlib> defines ${c_library_sign}")

@@ -6,7 +6,9 @@
 #   cmake -P tools/platforms.cmake list       one line a cross platform, its fields between "|":
 #                                             its preset name, its kind (linux, windows or wasi),
 #                                             its kept report, its title (its test preset's
-#                                             display name, up to the colon) and its packages
+#                                             display name, up to the colon) and its packages;
+#                                             it stops on a platform file that lacks one of
+#                                             them, or that is not named by CONTRIBUTING's rule
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(what ${CMAKE_ARGV3})
@@ -67,6 +69,25 @@ elseif(what STREQUAL "list")
     if(kind STREQUAL "" OR report STREQUAL "" OR packages STREQUAL "")
       message(FATAL_ERROR "${file} does not say its kind, its report and its packages in its "
                           "vendor entry")
+    endif()
+    # A platform of another kind than Linux is named by its kind, followed by "-" and its Debian
+    # architecture for any processor but the kind's first (CONTRIBUTING.md); a Linux platform's
+    # name is its Debian architecture, which CI compares with its package's.
+    if(NOT kind STREQUAL "linux" AND NOT name MATCHES "^${kind}(-[a-z0-9]+)?$")
+      message(FATAL_ERROR "${file} is of the kind ${kind}, so its name is ${kind} or "
+                          "${kind}-ARCHITECTURE (a Debian architecture), not ${name}")
+    endif()
+    if(NOT kind STREQUAL "linux" AND name MATCHES "^${kind}-(.+)$")
+      set(architecture ${CMAKE_MATCH_1})
+      if(NOT known_architectures)
+        execute_process(COMMAND dpkg-architecture -L OUTPUT_VARIABLE known_architectures
+                        COMMAND_ERROR_IS_FATAL ANY)
+        string(REPLACE "\n" ";" known_architectures "${known_architectures}")
+      endif()
+      if(NOT architecture IN_LIST known_architectures)
+        message(FATAL_ERROR "${file} is named for ${architecture}, which is no Debian "
+                            "architecture (dpkg-architecture -L lists them)")
+      endif()
     endif()
     file(READ ${root}/${file} presets)
     string(JSON title GET "${presets}" configurePresets 0 displayName)
