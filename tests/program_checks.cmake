@@ -19,13 +19,13 @@
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
 #                        exit status 1 and the reason;
-#   write_faults         into a file, each write to standard output, and its close, failed in
-#                        turn with EIO and with ENOSPC, alone (through strace, under qemu too, or
-#                        through the WebAssembly fault runner, which also fails every write from
-#                        each one on); each write failed with EIO before a close that fails with
-#                        ENOSPC; and, where the C library allows it, a close that fails with no
-#                        error number: exit status 1 and the first reason (or the line without a
-#                        reason) every time, never 0;
+#   write_faults         into a file, through strace (under qemu too) or through the WebAssembly
+#                        fault runner: each write to standard output failed with EIO alone, and
+#                        with ENOSPC alone (strace) or with every write after it (the runner);
+#                        its close failed with EIO and with ENOSPC; each write's EIO followed by
+#                        the close's ENOSPC; and, where the C library allows it, a close that
+#                        fails with no error number: exit status 1 and the first error's reason
+#                        (or the line without a reason) every time, never 0;
 #   terminal_write_faults  onto a terminal, through strace, each write failed with EIO and the
 #                        close with EIO and with ENOSPC: exit status 1 and the reason;
 #   machine              the program's headers say what `expected_program` says: for ELF its
