@@ -233,14 +233,28 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
     endif()
   endfunction()
   # Runs the program under strace, whose options before the program are `filter`. -f follows every
-  # thread, since qemu makes the program's calls in a thread of its own.
+  # thread, since qemu makes the program's calls in a thread of its own; -s 0 keeps the report's
+  # brackets, which CMake's lists would take for their own, out of the trace.
   function(run_traced filter)
-    run_to_destination(${strace} -f -qq -o ${work}/trace ${filter} ${emulator} ${program})
+    run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${filter} ${emulator} ${program})
   endfunction()
   # Runs the program under strace with `filter` and expects exit status 1 and `reason`, or the
   # line without a reason where `reason` is "none".
   function(expect_traced_failure filter reason)
     run_traced("${filter}")
+    # Each fault must have gone into a call on descriptor 1, and none elsewhere.
+    file(STRINGS ${work}/trace injected REGEX "INJECTED")
+    string(REGEX MATCHALL "inject=" wanted "${filter}")
+    list(LENGTH injected injected_count)
+    list(LENGTH wanted wanted_count)
+    foreach(call IN LISTS injected)
+      if(NOT call MATCHES "^[0-9]+ +(write|close)\\(1[,)]")
+        fail("strace put the fault into another call than one on standard output: ${call}")
+      endif()
+    endforeach()
+    if(NOT injected_count EQUAL wanted_count)
+      fail("strace put in ${injected_count} of ${wanted_count} faults:\n${injected}")
+    endif()
     file(STRINGS ${work}/status status)
     file(READ ${work}/err err)
     if(reason STREQUAL "none")
@@ -257,7 +271,7 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
 
   # A clean run names the calls on descriptor 1, each as NAME:SIZE:ORDINAL, where ORDINAL counts
   # the calls of its name in its thread, as strace's `when` does.
-  run_traced("-s;0;-e;trace=write,close")
+  run_traced("-e;trace=write,close")
   file(STRINGS ${work}/status status)
   if(NOT status STREQUAL "0")
     file(READ ${work}/err err)
