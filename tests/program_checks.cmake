@@ -5,8 +5,11 @@
 # is kept for the C library), `run_bound` (seconds), `reason_EIO`, `reason_ENOSPC`, `reason_EBADF`
 # and `reason_EPIPE` (the C library's words for each error, or empty where they are not known),
 # `sigpipe_ends` (whether a write to a pipe with no reader ends the program by SIGPIPE), `strace`
-# (empty where strace is not used), `wasi_fault` (the WebAssembly fault runner, or empty), and
-# `expected_program` (what the platform says its programs are), `readelf` and `objdump`.
+# and `script` (empty where they are not used), `emulator_logs_calls` (whether the emulator is
+# qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
+# the C library's fclose fails, with errno left alone, when close returns a positive number, as
+# glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), and `expected_program`
+# (what the platform says its programs are), `readelf` and `objdump`.
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
@@ -16,10 +19,15 @@
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
 #                        exit status 1 and the reason;
-#   write_faults         each write to standard output, and its close, failed in turn with EIO
-#                        and ENOSPC (through strace, or through the WebAssembly fault runner),
-#                        into a file and, with strace, onto a terminal (each write there with
-#                        EIO): exit status 1 and the reason every time, never 0;
+#   write_faults         into a file, through strace (under qemu too) or through the WebAssembly
+#                        fault runner: each write to standard output failed with EIO alone, and
+#                        with ENOSPC alone (strace) or with every write after it (the runner);
+#                        its close failed with EIO and with ENOSPC; each write's EIO followed by
+#                        the close's ENOSPC; and, where the C library allows it, a close that
+#                        fails with no error number: exit status 1 and the first error's reason
+#                        (or the line without a reason) every time, never 0;
+#   terminal_write_faults  onto a terminal, through strace, each write failed with EIO and the
+#                        close with EIO and with ENOSPC: exit status 1 and the reason;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version.
@@ -159,100 +167,224 @@ elseif(check STREQUAL "reader_gone")
     endif()
   endif()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
-  # Each fd_write on descriptor 1, the last (the final flush) included, then its fd_close.
+  # WASI's error numbers, which the runner gives in place of a write or a close.
   set(numbers_EIO 29)
   set(numbers_ENOSPC 51)
-  set(tried 0)
+  # Runs the program with the runner's `faults`; exit status 3 says one of them was not put in.
+  macro(run_faulted)
+    execute_process(COMMAND ${wasi_fault} ${program} ${ARGN} OUTPUT_FILE ${work}/out
+                    ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
+  endmacro()
+  # Each fd_write on descriptor 1 (the last is the final flush): failed with EIO alone, the writes
+  # after it let through; failed with ENOSPC, and every write after it too, as a full disk stays
+  # full; and failed with EIO before an fd_close that fails with ENOSPC, where the first error is
+  # the reason.
+  set(writes 0)
+  set(runs 0)
   foreach(call RANGE 1 1000)
-    foreach(error EIO ENOSPC)
-      execute_process(COMMAND ${wasi_fault} ${call} ${numbers_${error}} ${program}
-                      OUTPUT_FILE ${work}/out ERROR_VARIABLE err RESULT_VARIABLE status
-                      TIMEOUT ${run_bound})
-      if(status STREQUAL "3")
-        break()
-      endif()
-      set(fault "${error} in fd_write ${call} of descriptor 1")
-      expect_write_failure("${status}" "${err}" "${reason_${error}}")
-      math(EXPR tried "${tried} + 1")
-    endforeach()
+    run_faulted(write:${call}:${numbers_EIO})
     if(status STREQUAL "3")
       break()
     endif()
+    set(fault "EIO in fd_write ${call} of descriptor 1 alone")
+    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    run_faulted(write:${call}+:${numbers_ENOSPC})
+    set(fault "ENOSPC in fd_write ${call} of descriptor 1 and in every one after it")
+    expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
+    run_faulted(write:${call}:${numbers_EIO} close:${numbers_ENOSPC})
+    set(fault "EIO in fd_write ${call} of descriptor 1 and ENOSPC in its fd_close")
+    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    set(writes ${call})
+    math(EXPR runs "${runs} + 3")
   endforeach()
+  unset(fault)
+  # One write would leave no good write after a failed one.
+  if(writes LESS 2)
+    fail("the program wrote to descriptor 1 ${writes} times, so no write after a failed one was "
+         "tried")
+  endif()
   foreach(error EIO ENOSPC)
-    execute_process(COMMAND ${wasi_fault} close ${numbers_${error}} ${program}
-                    OUTPUT_FILE ${work}/out ERROR_VARIABLE err RESULT_VARIABLE status
-                    TIMEOUT ${run_bound})
+    run_faulted(close:${numbers_${error}})
     set(fault "${error} in fd_close of descriptor 1")
     expect_write_failure("${status}" "${err}" "${reason_${error}}")
+    math(EXPR runs "${runs} + 1")
   endforeach()
-  if(tried LESS 4)
-    fail("only ${tried} faults were put into the program's writes")
+  message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1 "
+                 "and the first reason, in ${runs} runs")
+elseif(check MATCHES "^(terminal_)?write_faults$")
+  if(check STREQUAL "write_faults")
+    set(destination file)
+  else()
+    set(destination terminal)
   endif()
-  message(STATUS "${tried} write faults and 2 close faults each gave exit status 1 and the reason")
-elseif(check STREQUAL "write_faults")
-  # Runs the program under strace, into a file or onto a terminal (through script, which puts its
-  # command on a new pseudo-terminal), and leaves its exit status and standard error in `work`.
-  # `filter` is strace's options before the program.
-  function(run_traced destination filter)
-    set(traced ${strace} -qq -o ${work}/trace ${filter} ${program})
+  # Runs a command into a file or onto a terminal (through script, which puts its command on a new
+  # pseudo-terminal), and leaves its exit status and standard error in `work`.
+  function(run_to_destination)
     file(REMOVE ${work}/status ${work}/err)
     if(destination STREQUAL "file")
-      execute_process(COMMAND ${traced} OUTPUT_FILE ${work}/out ERROR_FILE ${work}/err
+      execute_process(COMMAND ${ARGN} OUTPUT_FILE ${work}/out ERROR_FILE ${work}/err
                       RESULT_VARIABLE status TIMEOUT ${run_bound})
       file(WRITE ${work}/status "${status}\n")
     else()
-      list(JOIN traced "' '" words)
+      list(JOIN ARGN "' '" words)
       execute_process(
-        COMMAND script -qec "'${words}' 2>'${work}/err'; echo $? >'${work}/status'" /dev/null
+        COMMAND ${script} -qec "'${words}' 2>'${work}/err'; echo $? >'${work}/status'" /dev/null
         INPUT_FILE /dev/null OUTPUT_FILE ${work}/out TIMEOUT ${run_bound})
     endif()
   endfunction()
+  # Runs the program under strace, whose options before the program are `filter`. -f follows every
+  # thread, since qemu makes the program's calls in a thread of its own; -s 0 keeps the report's
+  # brackets, which CMake's lists would take for their own, out of the trace.
+  function(run_traced filter)
+    run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${filter} ${emulator} ${program})
+  endfunction()
+  # Runs the program under strace with `filter` and expects exit status 1 and `reason`, or the
+  # line without a reason where `reason` is "none".
+  function(expect_traced_failure filter reason)
+    run_traced("${filter}")
+    # Each fault must have gone into a call on descriptor 1, and none elsewhere.
+    file(STRINGS ${work}/trace injected REGEX "INJECTED")
+    string(REGEX MATCHALL "inject=" wanted "${filter}")
+    list(LENGTH injected injected_count)
+    list(LENGTH wanted wanted_count)
+    foreach(call IN LISTS injected)
+      if(NOT call MATCHES "^[0-9]+ +(write|close)\\(1[,)]")
+        fail("strace put the fault into another call than one on standard output: ${call}")
+      endif()
+    endforeach()
+    if(NOT injected_count EQUAL wanted_count)
+      fail("strace put in ${injected_count} of ${wanted_count} faults:\n${injected}")
+    endif()
+    file(STRINGS ${work}/status status)
+    file(READ ${work}/err err)
+    if(reason STREQUAL "none")
+      expect_status("${status}" 1)
+      string(REPLACE "\r\n" "\n" err "${err}")
+      set(expected "bracket_report: the report could not be written\n")
+      if(NOT err STREQUAL expected)
+        fail("standard error should be the one line\n  ${expected}but it is\n  ${err}")
+      endif()
+    else()
+      expect_write_failure("${status}" "${err}" "${reason}")
+    endif()
+  endfunction()
 
-  set(tried 0)
-  foreach(destination file terminal)
-    # A clean run names the calls on descriptor 1, each by its ordinal among the calls of its name.
-    run_traced(${destination} "-s;0;-e;trace=write,close")
+  # A clean run names the calls on descriptor 1, each as NAME:SIZE:ORDINAL, where ORDINAL counts
+  # the calls of its name in its thread, as strace's `when` does.
+  run_traced("-e;trace=write,close")
+  file(STRINGS ${work}/status status)
+  if(NOT status STREQUAL "0")
+    file(READ ${work}/err err)
+    fail("the run under strace with no fault ended with status \"${status}\":\n${err}")
+  endif()
+  file(STRINGS ${work}/trace calls REGEX "^[0-9]+ +(write|close)\\(")
+  set(traced_calls "")
+  foreach(call IN LISTS calls)
+    string(REGEX MATCH "^([0-9]+) +(write|close)\\(([0-9]+)(, [^,]*, ([0-9]+))?" call "${call}")
+    set(name ${CMAKE_MATCH_2})
+    set(size "")
+    if(name STREQUAL "write")
+      set(size ${CMAKE_MATCH_5})
+    endif()
+    set(counter count_${CMAKE_MATCH_1}_${name})
+    if(NOT DEFINED ${counter})
+      set(${counter} 0)
+    endif()
+    math(EXPR ${counter} "${${counter}} + 1")
+    if(CMAKE_MATCH_3 STREQUAL "1")
+      list(APPEND traced_calls ${name}:${size}:${${counter}})
+    endif()
+  endforeach()
+  # The program's own calls, as NAME:SIZE. Under qemu, which may make calls of its own, they are
+  # those its log (-strace) shows the program making; else every call is the program's.
+  set(program_calls "")
+  if(emulator_logs_calls)
+    run_to_destination(${emulator} -strace -D ${work}/emulator_log ${program})
     file(STRINGS ${work}/status status)
     expect_status("${status}" 0)
-    file(STRINGS ${work}/trace calls REGEX "^(write|close)\\(")
-    set(count_write 0)
-    set(count_close 0)
-    set(faults "")
-    foreach(call IN LISTS calls)
-      string(REGEX MATCH "^(write|close)\\(([0-9]+)" call "${call}")
-      math(EXPR count_${CMAKE_MATCH_1} "${count_${CMAKE_MATCH_1}} + 1")
-      if(CMAKE_MATCH_2 STREQUAL "1")
-        list(APPEND faults ${CMAKE_MATCH_1}:${count_${CMAKE_MATCH_1}})
+    file(STRINGS ${work}/emulator_log logged REGEX "^[0-9]+ (write|close)\\(1[,)]")
+    foreach(call IN LISTS logged)
+      string(REGEX MATCH "^[0-9]+ (write|close)\\(1(,[^,]*,([0-9]+))?\\)" call "${call}")
+      set(size "")
+      if(CMAKE_MATCH_1 STREQUAL "write")
+        set(size ${CMAKE_MATCH_3})
       endif()
+      list(APPEND program_calls ${CMAKE_MATCH_1}:${size})
     endforeach()
-    if(NOT faults MATCHES "write:")
-      fail("strace saw no write to standard output onto a ${destination}")
-    endif()
-    if(NOT faults MATCHES "close:")
-      fail("the program did not close its standard output onto a ${destination}, so an error "
-           "that only closing reports would be lost")
-    endif()
-    foreach(fault IN LISTS faults)
-      string(REPLACE ":" ";" fault ${fault})
-      list(GET fault 0 name)
-      list(GET fault 1 ordinal)
-      # A terminal that fails mid-report gives EIO, which is tried at each of its many writes.
-      set(errors EIO ENOSPC)
-      if(destination STREQUAL "terminal" AND name STREQUAL "write")
-        set(errors EIO)
+  else()
+    list(TRANSFORM traced_calls REPLACE ":[0-9]+$" "" OUTPUT_VARIABLE program_calls)
+  endif()
+  # The traced calls that are the program's, in order, are faulted; the others are left alone.
+  set(faults "")
+  set(others "")
+  set(matched 0)
+  list(LENGTH program_calls program_call_count)
+  foreach(call IN LISTS traced_calls)
+    if(matched LESS program_call_count)
+      list(GET program_calls ${matched} wanted)
+      string(REGEX REPLACE ":[0-9]+$" "" named "${call}")
+      if(named STREQUAL wanted)
+        list(APPEND faults ${call})
+        math(EXPR matched "${matched} + 1")
+        continue()
       endif()
-      foreach(error IN LISTS errors)
-        run_traced(${destination} "-e;trace=${name};-e;inject=${name}:error=${error}:when=${ordinal}")
-        file(STRINGS ${work}/status status)
-        file(READ ${work}/err err)
-        set(fault "${error} in ${name} ${ordinal} of standard output onto a ${destination}")
-        expect_write_failure("${status}" "${err}" "${reason_${error}}")
-        math(EXPR tried "${tried} + 1")
-      endforeach()
-    endforeach()
+    endif()
+    list(APPEND others ${call})
   endforeach()
-  message(STATUS "${tried} faults in writes and closes each gave exit status 1 and the reason")
+  if(matched LESS program_call_count)
+    fail("strace saw ${matched} of the program's ${program_call_count} calls on standard output "
+         "(${program_calls}) among its calls on descriptor 1 (${traced_calls})")
+  endif()
+  if(others)
+    message(STATUS "the emulator's own calls on descriptor 1, left alone: ${others}")
+  endif()
+  if(NOT faults MATCHES "(^|;)write:")
+    fail("strace saw no write to standard output onto a ${destination}")
+  endif()
+  string(REGEX MATCH "(^|;)close::([0-9]+)" close "${faults}")
+  if(NOT close)
+    fail("the program did not close its standard output onto a ${destination}, so an error that "
+         "only closing reports would be lost")
+  endif()
+  set(close_ordinal ${CMAKE_MATCH_2})
+
+  set(runs 0)
+  foreach(call IN LISTS faults)
+    string(REGEX MATCH "^([a-z]+):[0-9]*:([0-9]+)$" call "${call}")
+    set(name ${CMAKE_MATCH_1})
+    set(ordinal ${CMAKE_MATCH_2})
+    # A terminal that fails mid-report gives EIO, which is tried at each of its many writes.
+    set(errors EIO ENOSPC)
+    if(destination STREQUAL "terminal" AND name STREQUAL "write")
+      set(errors EIO)
+    endif()
+    foreach(error IN LISTS errors)
+      set(fault "${error} in ${name} ${ordinal} of standard output onto a ${destination}")
+      expect_traced_failure("-e;trace=${name};-e;inject=${name}:error=${error}:when=${ordinal}"
+                            "${reason_${error}}")
+      math(EXPR runs "${runs} + 1")
+    endforeach()
+    # The first error is the reason, though closing fails too.
+    if(destination STREQUAL "file" AND name STREQUAL "write")
+      set(fault "EIO in write ${ordinal} and ENOSPC in close ${close_ordinal} of standard output")
+      expect_traced_failure(
+        "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
+        "${reason_EIO}")
+      math(EXPR runs "${runs} + 1")
+    endif()
+  endforeach()
+  # A close that returns a positive number, which strace can make it do, fails glibc's fclose
+  # and leaves errno alone: a failure with no reason to give.
+  if(destination STREQUAL "file" AND positive_close_fails)
+    set(fault "close ${close_ordinal} of standard output returning 1")
+    expect_traced_failure("-e;trace=close;-e;inject=close:retval=1:when=${close_ordinal}" none)
+    math(EXPR runs "${runs} + 1")
+  endif()
+  list(LENGTH faults calls)
+  math(EXPR writes "${calls} - 1")
+  message(STATUS "faults in each of the program's ${writes} writes to standard output onto a "
+                 "${destination} and in its close each gave exit status 1 and the first reason, in "
+                 "${runs} runs")
 elseif(check STREQUAL "machine")
   list(GET expected_program 0 format)
   if(format STREQUAL "ELF")

@@ -126,8 +126,9 @@ char process_state(pid_t process) {
 }
 
 struct terminal_run {
-    bool finished = false;  // false when the program outlasted the run bound and was killed
-    int status = 0;         // as waitpid gives it
+    std::string no_terminal;  // why there is no pseudo-terminal, when the machine has none
+    bool finished = false;    // false when the program outlasted the run bound and was killed
+    int status = 0;           // as waitpid gives it
     std::string err;
 };
 
@@ -135,25 +136,35 @@ struct terminal_run {
 // strings but not for the whole report, waits until the program waits for more room, and then
 // closes the terminal's other end, as a terminal window that is closed does.
 terminal_run run_until_the_terminal_hangs_up() {
+    // A machine without pseudo-terminals (a container with no /dev/pts of its own) fails one of
+    // these steps; the test is then skipped, with the reason.
+    const auto no_terminal = [](const char* step) {
+        terminal_run run;
+        run.no_terminal =
+            std::string("no pseudo-terminal here: ") + step + ": " + std::strerror(errno);
+        return run;
+    };
     owned_descriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (terminal.descriptor == -1 || ::grantpt(terminal.descriptor) != 0 ||
-        ::unlockpt(terminal.descriptor) != 0) {
-        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-        return {};
+    if (terminal.descriptor == -1) {
+        return no_terminal("posix_openpt");
+    }
+    if (::grantpt(terminal.descriptor) != 0 || ::unlockpt(terminal.descriptor) != 0) {
+        return no_terminal("grantpt or unlockpt");
     }
     const char* const name = ::ptsname(terminal.descriptor);
     if (name == nullptr) {
-        ADD_FAILURE() << "the pseudo-terminal has no name: " << std::strerror(errno);
-        return {};
+        return no_terminal("ptsname");
     }
     const std::string terminal_name = name;
     owned_descriptor filler(
         ::open(terminal_name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (filler.descriptor == -1) {
+        return no_terminal(terminal_name.c_str());
+    }
     // Room for about ten of the report's strings: the first string reaches the terminal, and the
     // report, some 6,000 bytes, does not.
     constexpr std::size_t room = 1024;
-    if (filler.descriptor == -1 ||
-        !fill_leaving_room({terminal.descriptor, filler.descriptor}, room)) {
+    if (!fill_leaving_room({terminal.descriptor, filler.descriptor}, room)) {
         ADD_FAILURE() << "could not fill the pseudo-terminal: " << std::strerror(errno);
         return {};
     }
@@ -230,6 +241,9 @@ terminal_run run_until_the_terminal_hangs_up() {
 // only in the stream's error flag; the reason must survive that.
 TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
     const terminal_run run = run_until_the_terminal_hangs_up();
+    if (!run.no_terminal.empty()) {
+        GTEST_SKIP() << run.no_terminal;
+    }
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
