@@ -225,10 +225,14 @@ foreach(part used builder refused unoptimised)
     set(hardening_words_${part} "nothing")
   endif()
 endforeach()
-if(DEFINED ENV{CPPFLAGS} AND NOT "$ENV{CPPFLAGS}" STREQUAL "")
-  # CMake passes CPPFLAGS to no compiler; debhelper appends it to CXXFLAGS for that reason.
-  message(STATUS "CPPFLAGS is set, but CMake does not use it: its flags reach the program only "
-                 "through CXXFLAGS or CMAKE_CXX_FLAGS")
+# CMake passes CPPFLAGS to no compiler, which is why debhelper appends it to CXXFLAGS; what of it
+# the builder's flags lack is named.
+separate_arguments(hardening_cppflags_words NATIVE_COMMAND "$ENV{CPPFLAGS}")
+list(REMOVE_ITEM hardening_cppflags_words ${hardening_builder_compile_words})
+if(hardening_cppflags_words)
+  list(JOIN hardening_cppflags_words " " hardening_cppflags_words)
+  message(STATUS "CPPFLAGS is set, but CMake does not use it, and CMAKE_CXX_FLAGS lacks its "
+                 "${hardening_cppflags_words}: add them to CXXFLAGS for the build to have them")
 endif()
 if(NOT BRACKET_REPORT_HARDENING)
   message(STATUS "bracket_report's own hardening is off (BRACKET_REPORT_HARDENING): it has the "
