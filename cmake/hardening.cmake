@@ -17,7 +17,8 @@
 # builder's flags and the build type's. BRACKET_REPORT_HARDENING=OFF adds none. Configuring says
 # of each what was done. The cache keeps the flags used and refused, as
 # BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED, and the families
-# (`hardening_families`, with `hardening_kind_NAME` and `hardening_pattern_NAME`) are left for the
+# (`hardening_families`, with `hardening_flag_NAME`, `hardening_kind_NAME` and
+# `hardening_pattern_NAME`) are left for the
 # program_hardening_flags test (tests/hardening_flags.cmake).
 include(CheckCXXSourceCompiles)
 
@@ -51,11 +52,12 @@ set(hardening_builder "")
 set(hardening_refused "")
 set(hardening_unoptimised "")
 
-# Records the family NAME of `kind` ("compile", "link" or "both") whose words match `pattern`, and
-# sets `held` to the builder's words of it: for a compile flag those of the compile line, for a
-# link flag those of the link line too, where the compile flags also stand.
-function(bracket_report_hardening_family name kind pattern held)
+# Records the family NAME of `flag`, of `kind` ("compile", "link" or "both"), whose words match
+# `pattern`, and sets `held` to the builder's words of it: for a compile flag those of the compile
+# line, for a link flag those of the link line too, where the compile flags also stand.
+function(bracket_report_hardening_family name flag kind pattern held)
   set(hardening_families ${hardening_families} ${name} PARENT_SCOPE)
+  set(hardening_flag_${name} ${flag} PARENT_SCOPE)
   set(hardening_kind_${name} ${kind} PARENT_SCOPE)
   set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
   set(words ${hardening_builder_compile_words})
@@ -76,8 +78,9 @@ endfunction()
 # (`pattern`) and the probe builds with it and any further arguments, the flags it needs beside.
 function(bracket_report_try_hardening kind flag pattern)
   string(MAKE_C_IDENTIFIER "${flag}" name)
-  bracket_report_hardening_family(${name} ${kind} "${pattern}" held)
+  bracket_report_hardening_family(${name} ${flag} ${kind} "${pattern}" held)
   set(hardening_families ${hardening_families} PARENT_SCOPE)
+  set(hardening_flag_${name} ${flag} PARENT_SCOPE)
   set(hardening_kind_${name} ${kind} PARENT_SCOPE)
   set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
   if(held)
@@ -122,8 +125,10 @@ endfunction()
 # stands; otherwise the highest level that the C library's headers say is in effect, which they
 # say only for optimised code.
 function(bracket_report_try_fortify)
-  bracket_report_hardening_family(fortify compile "^(-Wp,)?-[DU]_FORTIFY_SOURCE(=.*)?$" held)
+  bracket_report_hardening_family(fortify -D_FORTIFY_SOURCE compile
+                                  "^(-Wp,)?-[DU]_FORTIFY_SOURCE(=.*)?$" held)
   set(hardening_families ${hardening_families} PARENT_SCOPE)
+  set(hardening_flag_fortify -D_FORTIFY_SOURCE PARENT_SCOPE)
   set(hardening_kind_fortify compile PARENT_SCOPE)
   set(hardening_pattern_fortify "${hardening_pattern_fortify}" PARENT_SCOPE)
   if(held)

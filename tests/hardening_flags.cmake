@@ -15,9 +15,13 @@ if(NOT CMAKE_GENERATOR STREQUAL "Ninja" OR NOT CMAKE_EXPORT_COMPILE_COMMANDS)
   return()
 endif()
 
+set(hardening_builder_compile "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}")
+set(hardening_builder_link
+    "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}")
 set(hardening_settings "")
 foreach(name IN LISTS hardening_families)
   string(APPEND hardening_settings
+    "set(flag_${name} [==[${hardening_flag_${name}}]==])\n"
     "set(kind_${name} ${hardening_kind_${name}})\n"
     "set(pattern_${name} [==[${hardening_pattern_${name}}]==])\n")
 endforeach()
@@ -26,8 +30,8 @@ file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/hardening_flags-$<CONFIG>.cmake CONTE
 set(make_program [==[${CMAKE_MAKE_PROGRAM}]==])
 set(program [==[$<TARGET_FILE:bracket_report>]==])
 set(program_objects [==[$<TARGET_OBJECTS:bracket_report>]==])
-set(builder_compile_flags [==[${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}]==])
-set(builder_link_flags [==[${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}]==])
+set(builder_compile_flags [==[${hardening_builder_compile}]==])
+set(builder_link_flags [==[${hardening_builder_link}]==])
 set(project_flags [==[${BRACKET_REPORT_HARDENING_USED}]==])
 set(families [==[${hardening_families}]==])
 ${hardening_settings}")

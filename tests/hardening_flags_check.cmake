@@ -7,7 +7,8 @@
 #   cmake -Dsettings=FILE -P hardening_flags_check.cmake
 # FILE (written by tests/hardening_flags.cmake) sets binary_dir, make_program, program,
 # program_objects, builder_compile_flags, builder_link_flags, project_flags, families, and for
-# each family NAME kind_NAME ("compile", "link" or "both") and pattern_NAME.
+# each family NAME flag_NAME (the project's flag), kind_NAME ("compile", "link" or "both") and
+# pattern_NAME.
 cmake_minimum_required(VERSION 3.25)
 include(${settings})
 
@@ -48,7 +49,7 @@ function(check_program_line what words kinds builder_words)
     if(NOT found STREQUAL expected)
       list(JOIN expected " " expected_words)
       list(JOIN found " " found_words)
-      list(APPEND failures "${what} has \"${found_words}\" of ${name}'s family, not "
+      list(APPEND failures "${what} has \"${found_words}\" of the family of ${flag_${name}}, not "
                            "\"${expected_words}\" once each\n")
     endif()
     list(APPEND seen ${found})
