@@ -6,13 +6,21 @@
 # one of the project's own flags:
 #   cmake -Dsettings=FILE -P hardening_flags_check.cmake
 # FILE (written by tests/hardening_flags.cmake) sets binary_dir, make_program, program,
-# program_objects, builder_compile_flags, builder_link_flags, project_flags, families, and for
+# program_objects, builder_compile_flags, builder_link_flags, project_hardening (the option
+# BRACKET_REPORT_HARDENING), project_flags (the flags configuring added), families, and for
 # each family NAME flag_NAME (the project's flag), kind_NAME ("compile", "link" or "both") and
 # pattern_NAME.
 cmake_minimum_required(VERSION 3.25)
 include(${settings})
 
 set(failures "")
+# With the project's hardening off, the program's lines hold the builder's flags alone, whatever
+# configuring recorded.
+if(project_hardening)
+  set(expected_project_flags ${project_flags})
+else()
+  set(expected_project_flags "")
+endif()
 separate_arguments(builder_compile_words NATIVE_COMMAND "${builder_compile_flags}")
 separate_arguments(builder_link_words NATIVE_COMMAND "${builder_link_flags}")
 
@@ -31,7 +39,7 @@ function(check_program_line what words kinds builder_words)
       endif()
     endforeach()
     if(NOT expected)
-      foreach(word IN LISTS project_flags)
+      foreach(word IN LISTS expected_project_flags)
         if(word MATCHES "${pattern_${name}}")
           list(APPEND expected "${word}")
         endif()
@@ -47,10 +55,15 @@ function(check_program_line what words kinds builder_words)
     list(SORT expected)
     list(SORT found)
     if(NOT found STREQUAL expected)
-      list(JOIN expected " " expected_words)
       list(JOIN found " " found_words)
+      if(expected)
+        list(JOIN expected " " expected_words)
+        set(expected_words "\"${expected_words}\", once each")
+      else()
+        set(expected_words "none of it")
+      endif()
       list(APPEND failures "${what} has \"${found_words}\" of the family of ${flag_${name}}, not "
-                           "\"${expected_words}\" once each\n")
+                           "${expected_words}\n")
     endif()
     list(APPEND seen ${found})
   endforeach()
