@@ -95,11 +95,12 @@ function(bracket_report_try_hardening kind flag pattern)
   message(CHECK_START "Hardening with ${flag}")
   set(CMAKE_REQUIRED_QUIET ON)
   # A compiler that only warns of a flag it does not support for this target (as GCC for PA-RISC
-  # does) refuses it here, by -Werror.
-  list(JOIN ARGN " " beside)
-  set(CMAKE_REQUIRED_FLAGS "-Werror ${beside}")
+  # and clang for WebAssembly do) refuses it here, by -Werror. It is given as a definition, which
+  # reaches only the compile step: at the link the toolchain's own compile flags (such as
+  # WebAssembly's -nostdinc++) would go unused, which clang warns of.
+  set(CMAKE_REQUIRED_DEFINITIONS -Werror ${ARGN})
   if(kind MATCHES "compile|both")
-    string(APPEND CMAKE_REQUIRED_FLAGS " ${flag}")
+    list(APPEND CMAKE_REQUIRED_DEFINITIONS ${flag})
   endif()
   if(kind MATCHES "link|both")
     set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
@@ -141,7 +142,7 @@ function(bracket_report_try_fortify)
     return()
   endif()
   set(CMAKE_REQUIRED_QUIET ON)
-  set(CMAKE_REQUIRED_FLAGS "-Werror")
+  set(CMAKE_REQUIRED_DEFINITIONS -Werror)
   check_cxx_source_compiles("#ifndef _FORTIFY_SOURCE\n#error\n#endif\n${hardening_probe}"
                             BRACKET_REPORT_HARDENING_FORTIFY_PREDEFINED_${hardening_build_type})
   if(BRACKET_REPORT_HARDENING_FORTIFY_PREDEFINED_${hardening_build_type})
@@ -170,7 +171,7 @@ function(bracket_report_try_fortify)
   endif()
   foreach(level 3 2)
     message(CHECK_START "Hardening with -D_FORTIFY_SOURCE=${level}")
-    set(CMAKE_REQUIRED_FLAGS "-Werror -D_FORTIFY_SOURCE=${level}")
+    set(CMAKE_REQUIRED_DEFINITIONS -Werror -D_FORTIFY_SOURCE=${level})
     check_cxx_source_compiles(
       "#include <cstdio>\n#if ${level_macro} != ${level}\n#error\n#endif\n${hardening_probe}"
       BRACKET_REPORT_HARDENING_FORTIFY_${level}_${hardening_build_type})
