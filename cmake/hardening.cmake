@@ -16,10 +16,10 @@
 # (so that a linker refusing one, as i686's refuses --high-entropy-va, keeps the others), with the
 # builder's flags and the build type's. BRACKET_REPORT_HARDENING=OFF adds none. Configuring says
 # of each what was done. The cache keeps the flags used and refused, as
-# BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED, and the families
+# BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED; the families
 # (`hardening_families`, with `hardening_flag_NAME`, `hardening_kind_NAME` and
-# `hardening_pattern_NAME`) are left for the
-# program_hardening_flags test (tests/hardening_flags.cmake).
+# `hardening_pattern_NAME`) are left for the program_hardening_flags test
+# (tests/hardening_flags.cmake).
 include(CheckCXXSourceCompiles)
 
 add_library(bracket_report_hardening INTERFACE)
