@@ -15,9 +15,11 @@ if(NOT CMAKE_GENERATOR STREQUAL "Ninja" OR NOT CMAKE_EXPORT_COMPILE_COMMANDS)
   return()
 endif()
 
-set(hardening_builder_compile "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}")
+# The builder's flags as it gave them, from the cache, so that a build that drops them fails.
+set(hardening_builder_compile
+    "$CACHE{CMAKE_CXX_FLAGS} $CACHE{CMAKE_CXX_FLAGS_${hardening_build_type}}")
 set(hardening_builder_link
-    "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}")
+    "$CACHE{CMAKE_EXE_LINKER_FLAGS} $CACHE{CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}")
 set(hardening_settings "")
 foreach(name IN LISTS hardening_families)
   string(APPEND hardening_settings
