@@ -3,7 +3,7 @@
 # what Ninja runs) and fails unless, for each hardening family, the words of the family on them
 # are exactly the builder's (from its flags, as written), or where the builder has none the
 # project's flag or nothing, each once; and fails if any other target's compile or link line holds
-# one of the project's own flags:
+# a word of a family that is not the builder's (such as one of the project's own flags):
 #   cmake -Dsettings=FILE -P hardening_flags_check.cmake
 # FILE (written by tests/hardening_flags.cmake) sets binary_dir, make_program, program,
 # program_objects, builder_compile_flags, builder_link_flags, project_hardening (the option
@@ -72,17 +72,20 @@ function(check_program_line what words kinds builder_words)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-# Checks that another target's line holds none of the project's own flags.
-function(check_other_line what words)
+# Checks that another target's line holds no word of any family but the builder's (`builder_words`),
+# and so none of the project's own flags.
+function(check_other_line what words builder_words)
   set(found "")
-  foreach(word IN LISTS words)
-    if(word IN_LIST project_flags)
-      list(APPEND found "${word}")
-    endif()
+  foreach(name IN LISTS families)
+    foreach(word IN LISTS words)
+      if(word MATCHES "${pattern_${name}}" AND NOT word IN_LIST builder_words)
+        list(APPEND found "${word}")
+      endif()
+    endforeach()
   endforeach()
   if(found)
     list(JOIN found " " found_words)
-    list(APPEND failures "${what} has the program's own \"${found_words}\"\n")
+    list(APPEND failures "${what} has \"${found_words}\", which the builder's flags do not hold\n")
   endif()
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
@@ -116,7 +119,7 @@ if(entries GREATER 0)
                          "${builder_compile_words}")
     else()
       math(EXPR other_compile_lines "${other_compile_lines} + 1")
-      check_other_line("the compile line of ${output}" "${words}")
+      check_other_line("the compile line of ${output}" "${words}" "${builder_compile_words}")
     endif()
   endforeach()
 endif()
@@ -150,7 +153,8 @@ foreach(line IN LISTS linked)
                        "${builder_compile_words};${builder_link_words}")
   else()
     math(EXPR other_link_lines "${other_link_lines} + 1")
-    check_other_line("the link line of ${path}" "${words}")
+    check_other_line("the link line of ${path}" "${words}"
+                     "${builder_compile_words};${builder_link_words}")
   endif()
 endforeach()
 if(NOT program_link_lines EQUAL 1)
@@ -162,7 +166,8 @@ if(project_words STREQUAL "")
   set(project_words "nothing")
 endif()
 message("${other_compile_lines} other compile lines and ${other_link_lines} other link lines, "
-        "checked for none of the program's own: ${project_words}")
+        "checked for no hardening flag but the builder's, and so none of the program's own: "
+        "${project_words}")
 if(failures)
   string(CONCAT failures ${failures})
   message(FATAL_ERROR "${failures}")
