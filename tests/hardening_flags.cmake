@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The program_hardening_flags test: the program's compile line (compile_commands.json) and link
 # line (what Ninja runs for it) hold each hardening flag, the project's and the builder's, once,
-# and no other target's lines hold any of the project's own (tests/hardening_flags_check.cmake).
+# and no other target's lines hold one that is not the builder's, such as one of the project's own
+# (tests/hardening_flags_check.cmake).
 # It reads the families that cmake/hardening.cmake recorded, so it is registered wherever that
 # file knows any, in every build type and with BRACKET_REPORT_HARDENING off too; it needs Ninja's
 # commands and the compile commands exported.
