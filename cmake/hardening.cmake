@@ -1,11 +1,25 @@
 # SPDX-License-Identifier: MIT
-# The distribution's hardening for the program alone (GoogleTest and the tests keep their own
-# flags): the flags that Debian's dpkg-buildflags gives with hardening=+all. Each is used only
-# where this compiler and linker take it, by a cached check that links a probe with that flag
-# alone (so that a linker refusing one, as i686's refuses --high-entropy-va, keeps the others),
-# and configuring says of each whether it was used. The flags used and refused are kept in the
-# cache, as BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED, for the checks of
-# the built program to read.
+# The program's hardening, for the program alone (GoogleTest and the tests keep their own flags).
+# Of hardening flags, Debian 12's dpkg-buildflags gives by default -fstack-protector-strong -Wformat
+# -Werror=format-security (CXXFLAGS), -D_FORTIFY_SOURCE=2 (CPPFLAGS) and -Wl,-z,relro (LDFLAGS);
+# hardening=+all adds -Wl,-z,now, and nothing else (PIE is its GCC's default, without a flag).
+# This file adds those, with _FORTIFY_SOURCE at level 3 where the C library says level 3 is in
+# effect, and beyond them -fstack-clash-protection, -fcf-protection (x86) or
+# -mbranch-protection=standard (arm64), and -Wl,-z,noexecstack (ELF) or, for Windows,
+# -Wl,--dynamicbase, -Wl,--high-entropy-va and -Wl,--nxcompat.
+#
+# Each flag stands for a family of flags (itself, its negation and its variants): where the
+# builder's flags (CMAKE_CXX_FLAGS, CMAKE_EXE_LINKER_FLAGS and the build type's, which CMake fills
+# from CXXFLAGS and LDFLAGS, never from CPPFLAGS) hold one of its family, the flag is left to the
+# builder, so that a distribution's flags come once and its choice stands. Otherwise it is used
+# only where this toolchain takes it, by a cached check that builds a probe with that flag alone
+# (so that a linker refusing one, as i686's refuses --high-entropy-va, keeps the others), with the
+# builder's flags and the build type's. BRACKET_REPORT_HARDENING=OFF adds none. Configuring says
+# of each what was done. The cache keeps the flags used and refused, as
+# BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED; the families
+# (`hardening_families`, with `hardening_flag_NAME`, `hardening_kind_NAME` and
+# `hardening_pattern_NAME`) are left for the program_hardening_flags test
+# (tests/hardening_flags.cmake).
 include(CheckCXXSourceCompiles)
 
 add_library(bracket_report_hardening INTERFACE)
@@ -24,100 +38,218 @@ int main(int argc, char**) {
 }
 ]])
 
-set(hardening_used "")
-set(hardening_refused "")
-set(hardening_used_flags "")
-set(hardening_refused_flags "")
+# The probes are built as the program is: with the builder's flags and those of the build type.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" hardening_build_type)
+set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
+separate_arguments(hardening_builder_compile_words NATIVE_COMMAND
+                   "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}")
+separate_arguments(hardening_builder_link_words NATIVE_COMMAND
+                   "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}")
 
-# Tries `flag` (a compile flag, a link flag, or both: `kind` is "compile", "link" or "both") and,
-# if the probe builds with it, adds it to the program.
-function(bracket_report_try_hardening kind flag)
-  set(flags ${flag})
-  string(MAKE_C_IDENTIFIER "BRACKET_REPORT_HARDENING_${flag}" result)
+set(hardening_families "")
+set(hardening_used "")
+set(hardening_builder "")
+set(hardening_refused "")
+set(hardening_unoptimised "")
+
+# Records the family NAME of `flag`, of `kind` ("compile", "link" or "both"), whose words match
+# `pattern`, and sets `held` to the builder's words of it: for a compile flag those of the compile
+# line, for a link flag those of the link line too, where the compile flags also stand.
+function(bracket_report_hardening_family name flag kind pattern held)
+  set(hardening_families ${hardening_families} ${name} PARENT_SCOPE)
+  set(hardening_flag_${name} ${flag} PARENT_SCOPE)
+  set(hardening_kind_${name} ${kind} PARENT_SCOPE)
+  set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
+  set(words ${hardening_builder_compile_words})
+  if(kind STREQUAL "link")
+    list(APPEND words ${hardening_builder_link_words})
+  endif()
+  set(found "")
+  foreach(word IN LISTS words)
+    if(word MATCHES "${pattern}")
+      list(APPEND found "${word}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${held} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Adds `flag` (of `kind`) to the program if the builder's flags hold nothing of its family
+# (`pattern`) and the probe builds with it and any further arguments, the flags it needs beside.
+function(bracket_report_try_hardening kind flag pattern)
+  string(MAKE_C_IDENTIFIER "${flag}" name)
+  bracket_report_hardening_family(${name} ${flag} ${kind} "${pattern}" held)
+  set(hardening_families ${hardening_families} PARENT_SCOPE)
+  set(hardening_flag_${name} ${flag} PARENT_SCOPE)
+  set(hardening_kind_${name} ${kind} PARENT_SCOPE)
+  set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
+  if(held)
+    list(JOIN held " " words)
+    message(STATUS "Hardening with ${flag} - left to the builder's ${words}")
+    set(hardening_builder ${hardening_builder} ${held} PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT BRACKET_REPORT_HARDENING)
+    return()
+  endif()
   message(CHECK_START "Hardening with ${flag}")
   set(CMAKE_REQUIRED_QUIET ON)
   # A compiler that only warns of a flag it does not support for this target (as GCC for PA-RISC
-  # does) refuses it here, by -Werror.
-  set(CMAKE_REQUIRED_FLAGS "-Werror")
+  # and clang for WebAssembly do) refuses it here, by -Werror. It is given as a definition, which
+  # reaches only the compile step: at the link the toolchain's own compile flags (such as
+  # WebAssembly's -nostdinc++) would go unused, which clang warns of.
+  set(CMAKE_REQUIRED_DEFINITIONS -Werror ${ARGN})
   if(kind MATCHES "compile|both")
-    string(REPLACE ";" " " compile_flags "${flags}")
-    string(APPEND CMAKE_REQUIRED_FLAGS " ${compile_flags}")
+    list(APPEND CMAKE_REQUIRED_DEFINITIONS ${flag})
   endif()
   if(kind MATCHES "link|both")
-    set(CMAKE_REQUIRED_LINK_OPTIONS ${flags})
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
   endif()
+  string(MAKE_C_IDENTIFIER "BRACKET_REPORT_HARDENING_${flag}${ARGN}" result)
   check_cxx_source_compiles("${hardening_probe}" ${result})
-  list(JOIN flags " " words)
   if(${result})
     if(kind MATCHES "compile|both")
-      target_compile_options(bracket_report_hardening INTERFACE ${flags})
+      target_compile_options(bracket_report_hardening INTERFACE ${flag})
     endif()
     if(kind MATCHES "link|both")
-      target_link_options(bracket_report_hardening INTERFACE ${flags})
+      target_link_options(bracket_report_hardening INTERFACE ${flag})
     endif()
-    set(hardening_used "${hardening_used} ${words}" PARENT_SCOPE)
-    set(hardening_used_flags ${hardening_used_flags} ${flag} PARENT_SCOPE)
+    set(hardening_used ${hardening_used} ${flag} PARENT_SCOPE)
     message(CHECK_PASS "used")
   else()
-    set(hardening_refused "${hardening_refused} ${words}" PARENT_SCOPE)
-    set(hardening_refused_flags ${hardening_refused_flags} ${flag} PARENT_SCOPE)
+    set(hardening_refused ${hardening_refused} ${flag} PARENT_SCOPE)
     message(CHECK_FAIL "refused by this toolchain")
   endif()
+endfunction()
+
+# _FORTIFY_SOURCE: the builder's -D or -U (also through -Wp,), or the compiler's own definition,
+# stands; otherwise the highest level that the C library's headers say is in effect, which they
+# say only for optimised code.
+function(bracket_report_try_fortify)
+  bracket_report_hardening_family(fortify -D_FORTIFY_SOURCE compile
+                                  "^(-Wp,)?-[DU]_FORTIFY_SOURCE(=.*)?$" held)
+  set(hardening_families ${hardening_families} PARENT_SCOPE)
+  set(hardening_flag_fortify -D_FORTIFY_SOURCE PARENT_SCOPE)
+  set(hardening_kind_fortify compile PARENT_SCOPE)
+  set(hardening_pattern_fortify "${hardening_pattern_fortify}" PARENT_SCOPE)
+  if(held)
+    list(JOIN held " " words)
+    message(STATUS "Hardening with -D_FORTIFY_SOURCE - left to the builder's ${words}")
+    set(hardening_builder ${hardening_builder} ${held} PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT BRACKET_REPORT_HARDENING)
+    return()
+  endif()
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(CMAKE_REQUIRED_DEFINITIONS -Werror)
+  check_cxx_source_compiles("#ifndef _FORTIFY_SOURCE\n#error\n#endif\n${hardening_probe}"
+                            BRACKET_REPORT_HARDENING_FORTIFY_PREDEFINED_${hardening_build_type})
+  if(BRACKET_REPORT_HARDENING_FORTIFY_PREDEFINED_${hardening_build_type})
+    message(STATUS "Hardening with -D_FORTIFY_SOURCE - left to the compiler, which defines "
+                   "_FORTIFY_SOURCE itself")
+    return()
+  endif()
+  check_cxx_source_compiles("#ifndef __OPTIMIZE__\n#error\n#endif\n${hardening_probe}"
+                            BRACKET_REPORT_HARDENING_OPTIMISED_${hardening_build_type})
+  if(NOT BRACKET_REPORT_HARDENING_OPTIMISED_${hardening_build_type})
+    message(STATUS "Hardening with -D_FORTIFY_SOURCE - none, since this build is not optimised "
+                   "and the C library checks only optimised code")
+    set(hardening_unoptimised -D_FORTIFY_SOURCE PARENT_SCOPE)
+    return()
+  endif()
+  # The macro by which the C library's headers say which level of checks is in effect.
+  if(c_library STREQUAL "glibc")
+    set(level_macro __USE_FORTIFY_LEVEL)
+  elseif(c_library STREQUAL "msvcrt")
+    set(level_macro __MINGW_FORTIFY_LEVEL)
+  else()
+    message(STATUS "Hardening with -D_FORTIFY_SOURCE - refused: ${c_library} has no checked "
+                   "functions known here")
+    set(hardening_refused ${hardening_refused} -D_FORTIFY_SOURCE PARENT_SCOPE)
+    return()
+  endif()
+  foreach(level 3 2)
+    message(CHECK_START "Hardening with -D_FORTIFY_SOURCE=${level}")
+    set(CMAKE_REQUIRED_DEFINITIONS -Werror -D_FORTIFY_SOURCE=${level})
+    check_cxx_source_compiles(
+      "#include <cstdio>\n#if ${level_macro} != ${level}\n#error\n#endif\n${hardening_probe}"
+      BRACKET_REPORT_HARDENING_FORTIFY_${level}_${hardening_build_type})
+    if(BRACKET_REPORT_HARDENING_FORTIFY_${level}_${hardening_build_type})
+      target_compile_definitions(bracket_report_hardening INTERFACE _FORTIFY_SOURCE=${level})
+      set(hardening_used ${hardening_used} -D_FORTIFY_SOURCE=${level} PARENT_SCOPE)
+      message(CHECK_PASS "used: ${level_macro} is ${level}")
+      return()
+    endif()
+    message(CHECK_FAIL "not in effect: ${level_macro} is not ${level}")
+  endforeach()
+  set(hardening_refused ${hardening_refused} -D_FORTIFY_SOURCE PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # A canary in every function with an array or an address taken, and a stack that grows one page
   # at a time, so that a stack clash cannot jump past its guard page.
-  bracket_report_try_hardening(both -fstack-protector-strong)
-  bracket_report_try_hardening(compile -fstack-clash-protection)
+  bracket_report_try_hardening(both -fstack-protector-strong
+                               "^-f(no-)?stack-protector(-all|-strong|-explicit)?$")
+  bracket_report_try_hardening(compile -fstack-clash-protection "^-f(no-)?stack-clash-protection$")
   # Control-flow protection: CET on x86, pointer authentication and BTI on arm64.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
-    bracket_report_try_hardening(compile -fcf-protection)
+    bracket_report_try_hardening(compile -fcf-protection "^-f(no-)?cf-protection(=.*)?$")
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    bracket_report_try_hardening(compile -mbranch-protection=standard)
+    bracket_report_try_hardening(compile -mbranch-protection=standard "^-mbranch-protection=")
   endif()
-  # The C library's checked string and output functions need optimisation, so a debug build goes
-  # without them.
-  message(CHECK_START "Hardening with -D_FORTIFY_SOURCE=2")
-  set(CMAKE_REQUIRED_QUIET ON)
-  set(CMAKE_REQUIRED_FLAGS "-Werror -O2 -D_FORTIFY_SOURCE=2")
-  check_cxx_source_compiles("${hardening_probe}" BRACKET_REPORT_HARDENING_FORTIFY_SOURCE)
-  unset(CMAKE_REQUIRED_FLAGS)
-  if(BRACKET_REPORT_HARDENING_FORTIFY_SOURCE)
-    target_compile_definitions(bracket_report_hardening INTERFACE
-      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-    string(APPEND hardening_used " -D_FORTIFY_SOURCE=2 (when optimised)")
-    list(APPEND hardening_used_flags -D_FORTIFY_SOURCE=2)
-    message(CHECK_PASS "used when optimised")
-  else()
-    string(APPEND hardening_refused " -D_FORTIFY_SOURCE=2")
-    list(APPEND hardening_refused_flags -D_FORTIFY_SOURCE=2)
-    message(CHECK_FAIL "refused by this toolchain")
-  endif()
+  # Format strings that the compiler can check are checked, and one that is not a literal and has
+  # no arguments is an error (which GCC checks only under -Wformat, which -Wall holds too).
+  bracket_report_try_hardening(compile -Wformat "^-W(no-)?format(=[0-9])?$")
+  bracket_report_try_hardening(compile -Werror=format-security
+                               "^-W(no-)?(error=)?format-security$" -Wformat)
+  bracket_report_try_fortify()
   if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     # Relocations made read-only after start, every symbol bound at start, and a stack that cannot
     # run code.
-    bracket_report_try_hardening(link -Wl,-z,relro)
-    bracket_report_try_hardening(link -Wl,-z,now)
-    bracket_report_try_hardening(link -Wl,-z,noexecstack)
+    bracket_report_try_hardening(link -Wl,-z,relro "^-Wl,-z,(no)?relro$")
+    bracket_report_try_hardening(link -Wl,-z,now "^-Wl,-z,(now|lazy)$")
+    bracket_report_try_hardening(link -Wl,-z,noexecstack "^-Wl,-z,(no)?execstack$")
   elseif(WIN32)
     # Address-space randomisation, with addresses above 4 GiB (for a 64-bit program only), and
     # data that cannot run as code.
-    bracket_report_try_hardening(link -Wl,--dynamicbase)
-    bracket_report_try_hardening(link -Wl,--high-entropy-va)
-    bracket_report_try_hardening(link -Wl,--nxcompat)
+    bracket_report_try_hardening(link -Wl,--dynamicbase "^-Wl,--(disable-)?dynamicbase$")
+    bracket_report_try_hardening(link -Wl,--high-entropy-va "^-Wl,--(disable-)?high-entropy-va$")
+    bracket_report_try_hardening(link -Wl,--nxcompat "^-Wl,--(disable-)?nxcompat$")
   endif()
 endif()
-set(BRACKET_REPORT_HARDENING_USED "${hardening_used_flags}" CACHE INTERNAL
-    "the hardening flags that this toolchain took")
-set(BRACKET_REPORT_HARDENING_REFUSED "${hardening_refused_flags}" CACHE INTERNAL
+unset(CMAKE_TRY_COMPILE_CONFIGURATION)
+set(BRACKET_REPORT_HARDENING_USED "${hardening_used}" CACHE INTERNAL
+    "the hardening flags that the project added to the program")
+set(BRACKET_REPORT_HARDENING_REFUSED "${hardening_refused}" CACHE INTERNAL
     "the hardening flags that this toolchain refused")
 
-if(hardening_used STREQUAL "")
-  set(hardening_used " nothing")
+# One line of what was done.
+foreach(part used builder refused unoptimised)
+  list(JOIN hardening_${part} " " hardening_words_${part})
+  if(hardening_words_${part} STREQUAL "")
+    set(hardening_words_${part} "nothing")
+  endif()
+endforeach()
+# CMake passes CPPFLAGS to no compiler, which is why debhelper appends it to CXXFLAGS; what of it
+# the builder's flags lack is named.
+separate_arguments(hardening_cppflags_words NATIVE_COMMAND "$ENV{CPPFLAGS}")
+list(REMOVE_ITEM hardening_cppflags_words ${hardening_builder_compile_words})
+if(hardening_cppflags_words)
+  list(JOIN hardening_cppflags_words " " hardening_cppflags_words)
+  message(STATUS "CPPFLAGS is set, but CMake does not use it, and CMAKE_CXX_FLAGS lacks its "
+                 "${hardening_cppflags_words}: add them to CXXFLAGS for the build to have them")
 endif()
-if(hardening_refused STREQUAL "")
-  set(hardening_refused " nothing")
+if(NOT BRACKET_REPORT_HARDENING)
+  message(STATUS "bracket_report's own hardening is off (BRACKET_REPORT_HARDENING): it has the "
+                 "builder's hardening flags alone: ${hardening_words_builder}")
+else()
+  string(CONCAT hardening_summary "bracket_report is hardened with: ${hardening_words_used}; "
+                "left to the builder: ${hardening_words_builder}; this toolchain refused: "
+                "${hardening_words_refused}")
+  if(hardening_unoptimised)
+    string(APPEND hardening_summary
+           "; left out of this unoptimised build: ${hardening_words_unoptimised}")
+  endif()
+  message(STATUS "${hardening_summary}")
 endif()
-message(STATUS "bracket_report is hardened with:${hardening_used}; this toolchain refused:"
-               "${hardening_refused}")
