@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Prints the report that the model of a C library's rand makes: model_report glibc|msvcrt|musl|newlib.
+// Prints the report that the model of a C library's rand makes:
+//   model_report glibc|msvcrt|musl|newlib
 // It makes the kept reports in tests/data, apart from the program.
 #include <cstdio>
 #include <cstdlib>

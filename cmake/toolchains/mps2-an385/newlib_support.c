@@ -19,11 +19,25 @@ static void fault(void) {
     }
 }
 
-// The initial stack pointer, the reset handler, then the processor's exceptions (NMI to SysTick);
+// The processor's vector table: the initial stack pointer, the reset handler and the exceptions;
 // the board's interrupts stay disabled, so none is needed.
 __attribute__((section(".vectors"), used)) static void (*const vector_table[16])(void) = {
-    (void (*)(void))__stack_top, _start, fault, fault, fault, fault, fault, NULL, NULL, NULL, NULL,
-    fault, fault, NULL, fault, fault,
+    (void (*)(void))__stack_top,
+    _start,
+    fault,  // NMI
+    fault,  // HardFault
+    fault,  // MemManage
+    fault,  // BusFault
+    fault,  // UsageFault
+    NULL,
+    NULL,
+    NULL,
+    NULL,
+    fault,  // SVCall
+    fault,  // DebugMonitor
+    NULL,
+    fault,  // PendSV
+    fault,  // SysTick
 };
 
 // newlib's calls of the host leave errno as the host's error number of the last semihosting call

@@ -66,8 +66,8 @@ static int get_console(FILE* file) {
 }
 
 // Semihosting's modes for ":tt": "r" is standard input, "w" standard output, "a" standard error.
-static struct console console_in = {FDEV_SETUP_STREAM(NULL, get_console, NULL, _FDEV_SETUP_READ),
-                                    0, -1, 0, {0}};
+static struct console console_in = {
+    FDEV_SETUP_STREAM(NULL, get_console, NULL, _FDEV_SETUP_READ), 0, -1, 0, {0}};
 static struct console console_out = {
     FDEV_SETUP_STREAM(put_console, NULL, flush_console, _FDEV_SETUP_WRITE), 4, -1, 0, {0}};
 static struct console console_err = {
