@@ -55,6 +55,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
                              ${raw_image}
                      VERBATIM)
   include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
+  set(rand_words "")
+  if(c_library STREQUAL "picolibc")
+    set(rand_words ", whose rand is newlib's")
+  endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
                  @ONLY)
   install(FILES LICENSE ${third_party_notices} ${raw_image} ${PROJECT_BINARY_DIR}/README.txt
