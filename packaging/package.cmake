@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The packages, made by CPack from an installed build: on Windows a zip, for WebAssembly a tarball,
-# elsewhere a Debian package and a tarball.
+# The packages, made by CPack from an installed build: on Windows a zip, for WebAssembly and bare
+# metal a tarball, elsewhere a Debian package and a tarball.
 
 set(package_name bracket-report)  # Debian's names allow no underscore; the program keeps its own
 set(CPACK_PACKAGE_NAME ${package_name})
@@ -41,6 +41,33 @@ if(WASI)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt DESTINATION .)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
+  # Bare metal: the ELF program, which qemu and a debugger load, and its raw image, for a board's
+  # own loader, beside the licence, the notices and a text on running it, named by the C library.
+  bracket_report_find_tool(BRACKET_REPORT_OBJCOPY arm-none-eabi-objcopy binutils-arm-none-eabi)
+  set(raw_image ${PROJECT_BINARY_DIR}/bracket_report.bin)
+  add_custom_command(TARGET bracket_report POST_BUILD
+                     COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
+                             ${raw_image}
+                     VERBATIM)
+  include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
+  set(rand_words "")
+  if(c_library STREQUAL "picolibc")
+    set(rand_words ", whose rand is newlib's")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
+                 @ONLY)
+  install(FILES LICENSE ${third_party_notices} ${raw_image} ${PROJECT_BINARY_DIR}/README.txt
+          DESTINATION .)
+  set(CPACK_PACKAGE_FILE_NAME
+      ${package_name}-${PROJECT_VERSION}-baremetal-${c_library}-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
   include(CPack)
   return()
 endif()

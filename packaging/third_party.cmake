@@ -11,7 +11,9 @@
 # Each component of a C library's static link: its name|its licence (SPDX)|the library files it
 # is linked from|the licence texts in /usr/share/common-licenses that its licence points to|its
 # licence's short name in a Debian copyright file, for the components of a Debian package. The
-# builtins of LLVM's compiler-rt are found as the compiler's run-time library.
+# builtins of LLVM's compiler-rt are found as the compiler's run-time library; a library file given
+# by its full path (a bare-metal C library's, which the compiler finds only through its specs) is
+# taken as it is.
 set(gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
 if(c_library STREQUAL "glibc")
   set(components
@@ -27,6 +29,18 @@ elseif(c_library STREQUAL "wasi-libc")
       "wasi-libc, whose C library is musl's|MIT (musl), Apache-2.0 WITH LLVM-exception, BSD-2-Clause and CC0-1.0, as its copyright file says|libc.a|Apache-2.0"
       "LLVM's C++ libraries (libc++, libc++abi)|Apache-2.0 WITH LLVM-exception|libc++.a,libc++abi.a|Apache-2.0"
       "LLVM's compiler-rt builtins|Apache-2.0 WITH LLVM-exception|compiler-rt|Apache-2.0")
+elseif(c_library MATCHES "^(newlib|picolibc)$")
+  # The bare-metal toolchain names the folder of its C library (baremetal_library_folder).
+  set(gcc_runtime "GCC's run-time libraries (libstdc++, libgcc)|${gcc_licence}|${baremetal_library_folder}/libstdc++.a,libgcc.a|GPL-3")
+  if(c_library STREQUAL "newlib")
+    set(components
+        "newlib, with libgloss's semihosting (rdimon)|BSD-3-Clause and others, as its copyright file says|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/librdimon.a|"
+        "${gcc_runtime}")
+  else()
+    set(components
+        "picolibc, with its semihosting library|BSD-3-Clause and others, as its copyright file says|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/libsemihost.a|"
+        "${gcc_runtime}")
+  endif()
 else()
   set(components "")
 endif()
@@ -78,7 +92,9 @@ foreach(component IN LISTS components)
   string(REPLACE "," ";" libraries "${libraries}")
   set(packages "")
   foreach(library IN LISTS libraries)
-    if(library STREQUAL "compiler-rt")
+    if(IS_ABSOLUTE "${library}")
+      set(file ${library})
+    elseif(library STREQUAL "compiler-rt")
       execute_process(COMMAND ${compiler_query} -print-libgcc-file-name
                       OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     else()

@@ -157,11 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                     draw_count_case{"opening", 2, [](std::int32_t) { return 0; }},
                     draw_count_case{"closing", 100, [](std::int32_t) { return 5; }},
                     draw_count_case{"opening", 100, [](std::int32_t) { return 0; }},
-                    draw_count_case{"rising", 101, [](std::int32_t step) { return step; }},
+                    draw_count_case{"rising", 101,
+                                    [](std::int32_t step) { return static_cast<int>(step); }},
                     draw_count_case{"closing and opening in turn", 1000,
                                     [](std::int32_t step) { return step % 2 == 0 ? 4 : 2; }},
-                    draw_count_case{"scattered", 1000,
-                                    [](std::int32_t step) { return step * 7919; }}));
+                    draw_count_case{"scattered", 1000, [](std::int32_t step) {
+                                        return static_cast<int>(step * 7919);
+                                    }}));
 
 // Walks a text with a stack of its own and checks that it is a well-nested bracket string.
 void expect_well_nested(const std::string& text, bool balanced) {

@@ -30,7 +30,8 @@ TEST_P(kept_report, is_the_complete_report_the_model_of_its_rand_makes) {
     expect_complete_report(split_report(report));
 }
 
-INSTANTIATE_TEST_SUITE_P(c_libraries, kept_report, testing::Values("glibc", "msvcrt", "musl"),
+INSTANTIATE_TEST_SUITE_P(c_libraries, kept_report,
+                         testing::Values("glibc", "msvcrt", "musl", "newlib"),
                          [](const testing::TestParamInfo<const char*>& library) {
                              return std::string(library.param);
                          });

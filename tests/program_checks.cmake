@@ -3,7 +3,8 @@
 #   cmake -Dunder_test=FILE -Dcheck=CHECK -P program_checks.cmake
 # FILE sets `program`, `emulator` (empty for a native build), `kept_report` (empty where no report
 # is kept for the C library), `run_bound` (seconds), `reason_EIO`, `reason_ENOSPC`, `reason_EBADF`
-# and `reason_EPIPE` (the C library's words for each error, or empty where they are not known),
+# and `reason_EPIPE` (the C library's words for each error, empty where they are not known, or
+# "<none>" where the failure has no error number, so the program gives no reason),
 # `sigpipe_ends` (whether a write to a pipe with no reader ends the program by SIGPIPE), `strace`
 # and `script` (empty where they are not used), `emulator_logs_calls` (whether the emulator is
 # qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
@@ -50,13 +51,18 @@ function(expect_status status expected)
   endif()
 endfunction()
 
-# Exit status 1 and exactly one line on standard error that gives `reason`, or any reason where
-# `reason` is empty.
+# Exit status 1 and exactly one line on standard error that gives `reason`, any reason where
+# `reason` is empty, or none where it is "<none>".
 function(expect_write_failure status err reason)
   expect_status("${status}" 1)
   string(REPLACE "\r\n" "\n" err "${err}")
   set(start "bracket_report: the report could not be written: ")
-  if(reason STREQUAL "")
+  if(reason STREQUAL "<none>")
+    set(expected "bracket_report: the report could not be written\n")
+    if(err STREQUAL expected)
+      return()
+    endif()
+  elseif(reason STREQUAL "")
     string(LENGTH "${start}" start_size)
     string(SUBSTRING "${err}" 0 ${start_size} err_start)
     string(SUBSTRING "${err}" ${start_size} -1 given)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// Models of three C libraries' rand, each written from the library's published algorithm and
+// Models of four C libraries' rand, each written from the library's published algorithm and
 // drawing what that library's rand draws when it is never seeded (as after srand(1)). With a run
 // of their own below, they make the kept reports and check them, apart from the program and from
 // the C library it runs on.
@@ -70,6 +70,20 @@ private:
     std::uint64_t state_ = 0;
 };
 
+// newlib (and picolibc, whose rand is newlib's): a 64-bit linear congruential generator with
+// musl's multiplier and increment whose state starts at 1, not 0, and whose draws are bits 32 to
+// 62 of the new state.
+class newlib_rand {
+public:
+    int operator()() {
+        state_ = state_ * 6364136223846793005U + 1U;
+        return static_cast<int>((state_ >> 32U) & 0x7fffffffU);
+    }
+
+private:
+    std::uint64_t state_ = 1;
+};
+
 // The report that a run draws from `draw` makes, with "\n" line ends, written from the rules
 // alone and sharing no code with the program, so that a fault in the program's generator or run
 // loop shows as a difference from the kept reports rather than being kept in them.
@@ -123,7 +137,7 @@ inline std::string with_crlf(std::string_view report) {
     return text;
 }
 
-// The kept report of a C library by its name in tests/data (glibc, msvcrt or musl), as the
+// The kept report of a C library by its name in tests/data (glibc, msvcrt, musl or newlib), as the
 // model of its rand makes it; empty for a name that has none.
 inline std::string model_report_of(std::string_view library) {
     if (library == "glibc") {
@@ -134,6 +148,9 @@ inline std::string model_report_of(std::string_view library) {
     }
     if (library == "musl") {
         return model_report(musl_rand{});
+    }
+    if (library == "newlib") {
+        return model_report(newlib_rand{});
     }
     return {};
 }

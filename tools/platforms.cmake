@@ -4,7 +4,8 @@
 #   cmake -P tools/platforms.cmake packages   every Debian package the checks and the platforms
 #                                             need, one a line (CI installs them)
 #   cmake -P tools/platforms.cmake list       one line a cross platform, its fields between "|":
-#                                             its preset name, its kind (linux, windows or wasi),
+#                                             its preset name, its kind (linux, windows, wasi or
+#                                             baremetal),
 #                                             its kept report, its title (its test preset's
 #                                             display name, up to the colon) and its packages;
 #                                             it stops on a platform file that lacks one of
@@ -72,12 +73,26 @@ elseif(what STREQUAL "list")
     endif()
     # A platform of another kind than Linux is named by its kind, followed by "-" and its Debian
     # architecture for any processor but the kind's first (CONTRIBUTING.md); a Linux platform's
-    # name is its Debian architecture, which CI compares with its package's.
-    if(NOT kind STREQUAL "linux" AND NOT name MATCHES "^${kind}(-[a-z0-9]+)?$")
+    # name is its Debian architecture, which CI compares with its package's. A bare-metal
+    # platform is named by its kind, "-" and its C library, which its toolchain file's name ends
+    # with.
+    if(kind STREQUAL "baremetal")
+      file(READ ${root}/${file} presets)
+      string(JSON toolchain GET "${presets}" configurePresets 0 toolchainFile)
+      set(library "")
+      if(name MATCHES "^baremetal-([a-z0-9]+)$")
+        set(library ${CMAKE_MATCH_1})
+      endif()
+      if(library STREQUAL "" OR NOT toolchain MATCHES "-${library}\\.cmake$")
+        message(FATAL_ERROR "${file} is of the kind baremetal, so its name is baremetal-LIBRARY, "
+                            "where its toolchain file's name ends with -LIBRARY.cmake, not "
+                            "${name} for ${toolchain}")
+      endif()
+    elseif(NOT kind STREQUAL "linux" AND NOT name MATCHES "^${kind}(-[a-z0-9]+)?$")
       message(FATAL_ERROR "${file} is of the kind ${kind}, so its name is ${kind} or "
                           "${kind}-ARCHITECTURE (a Debian architecture), not ${name}")
     endif()
-    if(NOT kind STREQUAL "linux" AND name MATCHES "^${kind}-(.+)$")
+    if(NOT kind MATCHES "^(linux|baremetal)$" AND name MATCHES "^${kind}-(.+)$")
       set(architecture ${CMAKE_MATCH_1})
       if(NOT known_architectures)
         execute_process(COMMAND dpkg-architecture -L OUTPUT_VARIABLE known_architectures
