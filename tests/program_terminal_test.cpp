@@ -303,14 +303,14 @@ terminal_run run_until_the_controlling_terminal_hangs_up() {
         // Only calls that are safe after a fork, up to the exec. The terminal becomes the
         // controlling one of the new session by TIOCSCTTY, not by the open.
         const int out = ::open(terminal_name, O_WRONLY | O_NOCTTY);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (::setsid() == -1 || out == -1 || in == -1 || ::ioctl(out, TIOCSCTTY, 0) == -1 ||
-            ::dup2(out, STDOUT_FILENO) == -1 || ::dup2(in, STDIN_FILENO) == -1 ||
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (::setsid() == -1 || out == -1 || input == -1 || ::ioctl(out, TIOCSCTTY, 0) == -1 ||
+            ::dup2(out, STDOUT_FILENO) == -1 || ::dup2(input, STDIN_FILENO) == -1 ||
             ::dup2(err_write.descriptor, STDERR_FILENO) == -1) {
             ::_exit(session_setup_failed);
         }
         ::close(out);
-        ::close(in);
+        ::close(input);
         // The hangup's signal must meet the default action, not one inherited from the test.
         ::signal(SIGHUP, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
