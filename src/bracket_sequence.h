@@ -28,11 +28,11 @@ constexpr std::array<bracket_pair, 3> bracket_pairs{{{'(', ')'}, {'{', '}'}, {'[
 constexpr int draw_residues = 6;
 static_assert(draw_residues == 2 * bracket_pairs.size());
 
-// The residue of any draw, in 0 to draw_residues - 1: C++'s remainder takes the sign of the
-// draw, so a negative one is moved up into range rather than used as a negative index.
+// The residue of any draw, in 0 to draw_residues - 1: the draw is read as an unsigned int, whose
+// remainder cannot be negative as an int's can. The platform's draws are non-negative and keep
+// their value; and an unsigned remainder costs fewer instructions than a signed one.
 constexpr std::size_t draw_residue(int draw) {
-    const int remainder = draw % draw_residues;
-    return static_cast<std::size_t>(remainder < 0 ? remainder + draw_residues : remainder);
+    return static_cast<unsigned int>(draw) % static_cast<unsigned int>(draw_residues);
 }
 
 // Whatever hands out the draws: one value per call.

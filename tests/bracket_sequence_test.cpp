@@ -95,16 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                     table_case{{8, 2147483642}, "[[", false}, table_case{{8, 9}, "[]", true},
                     table_case{{8, 4}, "[]", true}, table_case{{8, 5}, "[]", true}));
 
-// A negative draw's residue is brought up into 0 to 5: -6, -5 and -4 open "(", "{" and "[", and
-// -3, -2 and -1 close (the lowest int among them, whose residue is 4).
-INSTANTIATE_TEST_SUITE_P(
-    negative_draws, decision_table,
-    testing::Values(table_case{{-6}, "(", false}, table_case{{-5}, "{", false},
-                    table_case{{-2147483645}, "{", false}, table_case{{-4}, "[", false},
-                    table_case{{-3}, "(", false}, table_case{{-1}, "(", false},
-                    table_case{{6, -12}, "((", false}, table_case{{6, -2147483644}, "([", false},
-                    table_case{{7, -1}, "{}", true}, table_case{{8, -2}, "[]", true},
-                    table_case{{6, std::numeric_limits<int>::min()}, "()", true}));
+static_assert(sizeof(int) == 4, "the negative draws' residues below are those of a 32-bit int");
+
+// A negative draw is read as the unsigned int of its bits, 2^32 above it: -4, -3 and -2 open "(",
+// "{" and "[", and -1, -6 and -5 close; the lowest int's residue is 2.
+INSTANTIATE_TEST_SUITE_P(negative_draws, decision_table,
+                         testing::Values(table_case{{-4}, "(", false}, table_case{{-3}, "{", false},
+                                         table_case{{-2}, "[", false}, table_case{{-1}, "(", false},
+                                         table_case{{-6}, "(", false}, table_case{{-5}, "(", false},
+                                         table_case{{std::numeric_limits<int>::min()}, "[", false},
+                                         table_case{{6, -2147483644}, "((", false},
+                                         table_case{{6, -1}, "()", true},
+                                         table_case{{7, -6}, "{}", true},
+                                         table_case{{8, -5}, "[]", true},
+                                         table_case{{7, -2147483647}, "{}", true}));
 
 // Closing draws unwind the open brackets innermost first, then reopen round brackets.
 INSTANTIATE_TEST_SUITE_P(nesting, decision_table,
