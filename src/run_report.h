@@ -49,7 +49,7 @@ void run_report(sink write_lines, source next_sequence) {
 
         // A string whose verdict's quota is already full is printed but not counted, so the next
         // string is printed under the same index. Each tally has a branch of its own: a reference
-        // to either would keep both out of registers, at some 8,000 instructions a run.
+        // to either made the optimised loop some 8,000 instructions a run dearer.
         if (sequence.balanced) {
             if (balanced_count < verdict_quota) {
                 ++balanced_count;
