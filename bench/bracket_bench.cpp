@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,7 +23,7 @@ BENCHMARK(generate_sequence_100);
 void draw_residues_100(benchmark::State& state) {
     for (auto _ : state) {
         for (std::int32_t step = 0; step < sequence_length; ++step) {
-            int residue = std::rand() % draw_residues;
+            std::size_t residue = draw_residue(std::rand());
             benchmark::DoNotOptimize(residue);
         }
     }

@@ -8,10 +8,10 @@
 enum { sequence_length = 100, accepted_target = 10, verdict_quota = 5 };
 
 int main(void) {
-    int sequence_index = 0;
     int balanced_count = 0;
     int unbalanced_count = 0;
-    while (sequence_index < accepted_target) {
+    for (int sequence_index = 0; sequence_index < accepted_target;
+         sequence_index = balanced_count + unbalanced_count) {
         char lines[sequence_length + 5];
         char *text = lines + 2;
         char open_stack[sequence_length];
@@ -40,19 +40,10 @@ int main(void) {
 #else
         printf("%d %.*s\n%c\n", sequence_index, sequence_length, text, balanced ? 'O' : 'X');
 #endif
-        if (balanced) {
-            ++balanced_count;
-        } else {
-            ++unbalanced_count;
+        int *tally = balanced ? &balanced_count : &unbalanced_count;
+        if (*tally < verdict_quota) {
+            ++*tally;
         }
-        if (balanced_count > verdict_quota) {
-            --sequence_index;
-            --balanced_count;
-        } else if (unbalanced_count > verdict_quota) {
-            --sequence_index;
-            --unbalanced_count;
-        }
-        ++sequence_index;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <set>
@@ -94,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                     table_case{{8, 2147483642}, "[[", false}, table_case{{8, 9}, "[]", true},
                     table_case{{8, 4}, "[]", true}, table_case{{8, 5}, "[]", true}));
 
+static_assert(sizeof(int) == 4, "the negative draws' residues below are those of a 32-bit int");
+
+// A negative draw is read as the unsigned int of its bits, 2^32 above it: -4, -3 and -2 open "(",
+// "{" and "[", and -1, -6 and -5 close; the lowest int's residue is 2.
+INSTANTIATE_TEST_SUITE_P(negative_draws, decision_table,
+                         testing::Values(table_case{{-4}, "(", false}, table_case{{-3}, "{", false},
+                                         table_case{{-2}, "[", false}, table_case{{-1}, "(", false},
+                                         table_case{{-6}, "(", false}, table_case{{-5}, "(", false},
+                                         table_case{{std::numeric_limits<int>::min()}, "[", false},
+                                         table_case{{6, -2147483644}, "((", false},
+                                         table_case{{6, -1}, "()", true},
+                                         table_case{{7, -6}, "{}", true},
+                                         table_case{{8, -5}, "[]", true},
+                                         table_case{{7, -2147483647}, "{}", true}));
+
 // Closing draws unwind the open brackets innermost first, then reopen round brackets.
 INSTANTIATE_TEST_SUITE_P(nesting, decision_table,
                          testing::Values(table_case{{0, 1, 2, 3, 4, 5}, "({[]})", true},
@@ -122,13 +138,18 @@ TEST(generate_sequence, opening_draws_alone_leave_every_bracket_open) {
     EXPECT_FALSE(sequence.balanced);
 }
 
-TEST(generate_sequence, zero_length_draws_nothing_and_is_balanced) {
+class length_below_one : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(length_below_one, draws_nothing_and_gives_an_empty_balanced_text) {
     scripted_draws script{{}};
-    const generated_sequence sequence = generate_from(script, 0);
+    const generated_sequence sequence = generate_from(script, GetParam());
     EXPECT_EQ(sequence.text, "");
     EXPECT_TRUE(sequence.balanced);
     EXPECT_EQ(script.used, 0U);
 }
+
+INSTANTIATE_TEST_SUITE_P(lengths, length_below_one,
+                         testing::Values(0, -1, -100, std::numeric_limits<std::int32_t>::min()));
 
 struct draw_count_case {
     const char* name;

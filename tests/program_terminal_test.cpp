@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The program on a terminal, whose standard output its C library buffers by lines: a terminal
-// that hangs up after the program's first strings must still give exit status 1 and the reason.
+// that hangs up after the program's first strings must still give exit status 1 and the reason,
+// and a controlling terminal that hangs up ends the program by SIGHUP, which it does not catch.
 // The program tests in CMake check every other destination.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +251,133 @@ TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
     EXPECT_EQ(run.err, std::string("bracket_report: the report could not be written: ") +
                            std::strerror(EIO) + "\n");
+}
+
+// A pseudo-terminal filled as above, with its name, its other end and the descriptor that filled
+// it; `ready` is false, with a failure added, when any step failed.
+struct filled_terminal {
+    owned_descriptor terminal{-1};
+    owned_descriptor filler{-1};
+    std::string name;
+    bool ready = false;
+};
+
+void open_filled_terminal(filled_terminal& opened) {
+    opened.terminal.descriptor = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (opened.terminal.descriptor == -1 || ::grantpt(opened.terminal.descriptor) != 0 ||
+        ::unlockpt(opened.terminal.descriptor) != 0 ||
+        ::ptsname(opened.terminal.descriptor) == nullptr) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return;
+    }
+    opened.name = ::ptsname(opened.terminal.descriptor);
+    opened.filler.descriptor =
+        ::open(opened.name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    constexpr std::size_t room = 1024;
+    if (opened.filler.descriptor == -1 ||
+        !fill_leaving_room({opened.terminal.descriptor, opened.filler.descriptor}, room)) {
+        ADD_FAILURE() << "could not fill the pseudo-terminal: " << std::strerror(errno);
+        return;
+    }
+    opened.ready = true;
+}
+
+// The exit status a child gives when it could not make the terminal its controlling one.
+constexpr int session_setup_failed = 126;
+
+// Starts the program as the leader of a session of its own whose controlling terminal is its
+// standard output, as a shell in a terminal window starts it, and hangs that terminal up once the
+// program waits for room on it.
+terminal_run run_until_the_controlling_terminal_hangs_up() {
+    filled_terminal opened;
+    open_filled_terminal(opened);
+    if (!opened.ready) {
+        return {};
+    }
+    std::array<int, 2> err_pipe{-1, -1};
+    if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return {};
+    }
+    owned_descriptor err_read(err_pipe[0]);
+    owned_descriptor err_write(err_pipe[1]);
+
+    std::vector<std::string> words = emulator_words();
+    words.emplace_back(program_path);
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const char* const terminal_name = opened.name.c_str();
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe after a fork, up to the exec. The terminal becomes the
+        // controlling one of the new session by TIOCSCTTY, not by the open.
+        const int out = ::open(terminal_name, O_WRONLY | O_NOCTTY);
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (::setsid() == -1 || out == -1 || input == -1 || ::ioctl(out, TIOCSCTTY, 0) == -1 ||
+            ::dup2(out, STDOUT_FILENO) == -1 || ::dup2(input, STDIN_FILENO) == -1 ||
+            ::dup2(err_write.descriptor, STDERR_FILENO) == -1) {
+            ::_exit(session_setup_failed);
+        }
+        ::close(out);
+        ::close(input);
+        // The hangup's signal must meet the default action, not one inherited from the test.
+        ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t no_signals;
+        sigemptyset(&no_signals);
+        ::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+        ::execve(argv.front(), argv.data(), environ);
+        ::_exit(session_setup_failed);
+    }
+    err_write.close();
+    if (child == -1) {
+        ADD_FAILURE() << "could not start " << words.front() << ": " << std::strerror(errno);
+        return {};
+    }
+
+    terminal_run run;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(program_run_bound_seconds);
+    for (int seen_waiting = 0; seen_waiting < 2 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen_waiting = process_state(child) == 'S' ? seen_waiting + 1 : 0;
+    }
+    opened.terminal.close();
+    opened.filler.close();
+
+    while (read_some(err_read.descriptor, deadline, run.err)) {
+    }
+    for (;;) {
+        const pid_t waited = ::waitpid(child, &run.status, WNOHANG);
+        if (waited == child) {
+            run.finished = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &run.status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return run;
+}
+
+// The kernel sends SIGHUP to the session whose controlling terminal hangs up; the program leaves
+// it to its default action, as cat does, so it ends by that signal (129 in a shell), silently.
+TEST(bracket_report_program, ends_by_sighup_when_its_controlling_terminal_hangs_up) {
+    const terminal_run run = run_until_the_controlling_terminal_hangs_up();
+    ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
+    ASSERT_FALSE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == session_setup_failed)
+        << "the child could not take the terminal as its controlling one";
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "exited with status " << WEXITSTATUS(run.status);
+    EXPECT_EQ(WTERMSIG(run.status), SIGHUP) << "ended by signal " << WTERMSIG(run.status);
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace
