@@ -204,6 +204,13 @@ endif()
 
 list(JOIN package_tests ", " package_test_list)
 message(STATUS "Package tests: ${package_test_list}")
+if(WIN32)
+  list(JOIN pe_flags " " pe_flag_words)
+  message(STATUS "Package tests: the program's DllCharacteristics must hold ${pe_flag_words}")
+elseif(WASI)
+  message(STATUS "Package tests: a WebAssembly module has no headers that say how it is hardened, "
+                 "so none are read")
+endif()
 if(missing_tools)
   list(JOIN missing_tools ", " missing_tools)
   message(STATUS "Package tests that need these tools skip, since they were not found (Debian "
