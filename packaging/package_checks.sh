@@ -265,11 +265,11 @@ check_install() {
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
-  # The README's uninstall.
+  # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
   xargs rm -f <"$binary_dir/install_manifest.txt"
-  rmdir "$prefix/$doc_folder"
   left=$(cd "$prefix" && find . ! -type d)
-  [[ -z "$left" ]] || fail "uninstalling left behind:"$'\n'"$left"
+  [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
+  rmdir "$prefix/$doc_folder" || fail "the README's rmdir did not remove $prefix/$doc_folder"
 }
 
 # The command in the README's code block that follows the line LEAD, as it stands.
@@ -281,6 +281,17 @@ readme_command() {
     $0 == lead { found = 1 }' "$readme")
   [[ -n "$command" ]] || fail "$readme has no command after the line \"$1\""
   printf '%s\n' "$command"
+}
+
+# Runs COMMAND... in the unpacked source tarball, logged to the scratch folder as LOG.log, and
+# fails with the log's end unless it passes; WHAT names it.
+in_unpacked() {
+  local what=$1 log=$scratch/$2.log
+  shift 2
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    fail "$what failed in the unpacked source tarball (all of it in $log)"
+  fi
 }
 
 check_source_tarball() {
@@ -299,12 +310,9 @@ check_source_tarball() {
   (
     cd "$unpacked"
     export PATH="$scratch/no-git:$PATH"
-    bash -o pipefail -c "$run_command" >"$scratch/run.log" 2>&1 ||
-      fail "the README's run command failed in the unpacked source tarball: see $scratch/run.log"
-    bash -o pipefail -c "$test_command" >"$scratch/tests.log" 2>&1 ||
-      fail "the README's test command failed in the unpacked source tarball: see $scratch/tests.log"
-    cmake --workflow --preset release >"$scratch/release.log" 2>&1 ||
-      fail "the release workflow failed in the unpacked source tarball: see $scratch/release.log"
+    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command"
+    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command"
+    in_unpacked "the release workflow" release cmake --workflow --preset release
   )
   if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
     fail "the unpacked source tarball, which is no git checkout, made a source tarball"
