@@ -23,6 +23,8 @@
 #                 the README's commands, and its program is this build's bytes.
 # A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
 # BRACKET_REPORT_NO_SKIP is set.
+# The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
+# shellcheck disable=SC2154,SC2016
 set -euo pipefail
 
 config=$1
