@@ -7,6 +7,7 @@
 # zip). CHECK is one of
 #   report        the packaged program, run through the build's emulator: exit status 0, nothing
 #                 on standard error, and the kept report's bytes;
+#   layout        the package holds the files it should, and no other;
 #   headers       an ELF program self-contained (where it is linked statically) and hardened; a
 #                 Windows program's DllCharacteristics;
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
@@ -168,6 +169,15 @@ check_report() {
   expect_report "$program"
 }
 
+check_layout() {
+  local variable="layout_${kind}[@]" held expected
+  unpack "$kind" "$scratch/unpacked"
+  held=$(cd "$scratch/unpacked" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${!variable}" | LC_ALL=C sort)
+  [[ "$held" == "$expected" ]] ||
+    fail "the $kind package holds"$'\n'"$held"$'\n'"not"$'\n'"$expected"
+}
+
 check_headers() {
   local program
   unpack "$kind" "$scratch/unpacked"
@@ -324,7 +334,7 @@ check_source_tarball() {
 }
 
 case $check in
-  report | headers | notices | built_using | lintian | rpmlint | rpm_install | manual | install | \
+  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | manual | install | \
     source_tarball)
     "check_$check"
     ;;
