@@ -27,6 +27,11 @@
 # The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
 # shellcheck disable=SC2154,SC2016
 set -euo pipefail
+# The checks judge the packages as a user's machine runs them: a library preloaded into the build
+# that made them (faketime's, by which reprotest moves the clock) is not preloaded into the tools
+# and programs the checks run, several of which it breaks (man's pipeline, dynamically linked test
+# programs of the source tarball's build).
+unset LD_PRELOAD
 
 config=$1
 check=$2
@@ -261,8 +266,10 @@ check_manual() {
   need "$groff" groff groff-base
   need "$man" man man-db
   "$cmake" --install "$binary_dir" --prefix "$scratch/prefix" >/dev/null
-  "$groff" -man -ww -z "$manual_page" 2>"$scratch/groff.log" >/dev/null
-  "$man" --warnings -l "$scratch/prefix/share/man/man1/bracket_report.1.gz" \
+  # In a locale that every machine has: man warns of one that is not installed, which says nothing
+  # of the page.
+  LC_ALL=C.UTF-8 "$groff" -man -ww -z "$manual_page" 2>"$scratch/groff.log" >/dev/null
+  LC_ALL=C.UTF-8 "$man" --warnings -l "$scratch/prefix/share/man/man1/bracket_report.1.gz" \
     2>>"$scratch/groff.log" >/dev/null
   if [[ -s "$scratch/groff.log" ]]; then
     cat "$scratch/groff.log" >&2
