@@ -85,6 +85,14 @@ set(link_words_unknown "makes a program whose link cannot be read")
 get_filename_component(compiler_name ${CMAKE_CXX_COMPILER} NAME)
 
 string(TOUPPER "${BRACKET_REPORT_STATIC}" static_request)
+# Debian's packages of the static C and C++ libraries for this compiler: GCC's major version names
+# its C++ library's.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(REGEX MATCH "^[0-9]+" compiler_major "${CMAKE_CXX_COMPILER_VERSION}")
+  set(static_packages "libc6-dev libstdc++-${compiler_major}-dev")
+else()
+  set(static_packages "libc6-dev and the libstdc++-N-dev of the GCC that ${CMAKE_CXX_COMPILER_ID} uses")
+endif()
 if(static_request STREQUAL "AUTO" OR static_request)
   bracket_report_probe_link(static-pie -fPIE -static-pie static_pie_made)
   set(link_reason "with ${compiler_name}, -static-pie ${link_words_${static_pie_made}}")
@@ -98,13 +106,12 @@ if(static_request STREQUAL "AUTO" OR static_request)
     elseif(static_request STREQUAL "AUTO")
       bracket_report_probe_link(default "" "" program_link)
       string(APPEND link_reason ", so the default link is used, which ${link_words_${program_link}} "
-                                "(on Debian the static libraries come with libc6-dev and "
-                                "libstdc++-12-dev)")
+                                "(on Debian the static libraries come with ${static_packages})")
     else()
       message(FATAL_ERROR
         "BRACKET_REPORT_STATIC is ON, but ${CMAKE_CXX_COMPILER} cannot link a static program "
         "(${link_reason}). Install the static C and C++ libraries (on Debian: apt-get install "
-        "libc6-dev libstdc++-12-dev), or configure with -DBRACKET_REPORT_STATIC=AUTO to link "
+        "${static_packages}), or configure with -DBRACKET_REPORT_STATIC=AUTO to link "
         "dynamically where static linking cannot be done.")
     endif()
   endif()

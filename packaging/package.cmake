@@ -14,12 +14,7 @@ set(CPACK_STRIP_FILES ON)
 # package is put in an order and modes that the builder's file system and umask do not choose.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_order.cmake)
-bracket_report_find_tool(BRACKET_REPORT_HOST_AR ar binutils)
-bracket_report_find_tool(BRACKET_REPORT_TAR tar tar)
-bracket_report_find_tool(GZIP_PROGRAM gzip gzip)
-set(CPACK_BRACKET_REPORT_AR ${BRACKET_REPORT_HOST_AR})
-set(CPACK_BRACKET_REPORT_TAR ${BRACKET_REPORT_TAR})
-set(CPACK_BRACKET_REPORT_GZIP ${GZIP_PROGRAM})
+# The tools that script needs (ar, tar, gzip) are found when packages are made, not at configure.
 set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
 
 if(WIN32)
@@ -30,6 +25,7 @@ if(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION . RENAME README.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
   include(CPack)
   return()
 endif()
@@ -41,6 +37,7 @@ if(WASI)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt DESTINATION .)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
   include(CPack)
   return()
 endif()
@@ -129,7 +126,6 @@ if(make_rpm)
   include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 endif()
 
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # name_version_arch.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Debian architecture names the packages. A cross build's comes from the toolchain's multiarch
@@ -153,6 +149,8 @@ else()
 endif()
 if(debian_architecture)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
+  # Debian's own name, name_version_arch.deb, given outright so that the package tests know it.
+  set(CPACK_DEBIAN_FILE_NAME ${package_name}_${PROJECT_VERSION}_${debian_architecture}.deb)
   set(CPACK_PACKAGE_FILE_NAME
       ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${debian_architecture})
 endif()
@@ -176,4 +174,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 endif()
 
+# The packages' name, which the package tests find them by: CPack's module leaves the source
+# package's in CPACK_PACKAGE_FILE_NAME.
+set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
 include(CPack)

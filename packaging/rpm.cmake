@@ -1,10 +1,18 @@
 # SPDX-License-Identifier: MIT
 # The RPM's settings, read by packaging/package.cmake: the same files as the Debian package but
 # its lintian override, under the names RPM-based distributions use.
-set(CPACK_RPM_FILE_NAME RPM-DEFAULT)  # name-version-release.arch.rpm
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# The RPM is made for the build machine only, so its architecture is the machine's; its name,
+# name-version-release.arch.rpm, is given outright so that the package tests know it.
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_RPM_PACKAGE_SUMMARY "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_HOST_SYSTEM_PROCESSOR})
+set(CPACK_RPM_FILE_NAME
+    ${package_name}-${PROJECT_VERSION}-${CPACK_RPM_PACKAGE_RELEASE}.${CPACK_RPM_PACKAGE_ARCHITECTURE}.rpm)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# RPM-based distributions start a summary with a capital letter, as Debian does not.
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 summary_start)
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 summary_rest)
+string(TOUPPER "${summary_start}" summary_start)
+set(CPACK_RPM_PACKAGE_SUMMARY "${summary_start}${summary_rest}")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_VENDOR "bracket_report authors")
 # A static program needs nothing at run time, though rpm would take a static PIE for a program

@@ -6,7 +6,9 @@
 #   third_party_notices   the path of THIRD-PARTY-NOTICES, made in the build folder: every
 #                         component, its version, licence and source, then the licence texts;
 #   third_party_copyright  paragraphs for the Debian copyright file, one per component;
-#   built_using           the Debian Built-Using field's value (the components' source packages).
+#   built_using           the Debian Built-Using field's value (the components' source packages);
+#   third_party_packages  the Debian packages named, and third_party_texts the licence texts held,
+#                         which the package tests read the notices against.
 
 # Each component of a C library's static link: its name|its licence (SPDX)|the library files it
 # is linked from|the licence texts in /usr/share/common-licenses that its licence points to|its
@@ -76,6 +78,7 @@ set(copyright_holders "")
 set(copyright_comment "")
 set(licence_paragraphs "")
 set(built_using "")
+set(third_party_packages "")
 set(texts "")
 set(copyright_files "")
 foreach(component IN LISTS components)
@@ -115,6 +118,7 @@ foreach(component IN LISTS components)
     list(APPEND packages ${package})
   endforeach()
   list(REMOVE_DUPLICATES packages)
+  list(APPEND third_party_packages ${packages})
 
   string(APPEND notices_text "\n* ${name}\n  Licence: ${licence}\n")
   set(versions "")
@@ -178,6 +182,8 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
 endif()
 
 list(REMOVE_DUPLICATES texts)
+set(third_party_texts ${texts})
+list(REMOVE_DUPLICATES third_party_packages)
 list(REMOVE_DUPLICATES copyright_files)
 foreach(text IN LISTS texts)
   set(path /usr/share/common-licenses/${text})

@@ -1,0 +1,349 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The package checks: what a build's package step made, checked as a user gets it.
+#   package_checks.sh CONFIG CHECK [KIND]
+# CONFIG is the build's package_checks-<config>.sh, written by packaging/package_tests.cmake,
+# which registers one CTest test a check and package; KIND is a package's kind (deb, tgz, rpm,
+# zip). CHECK is one of
+#   report        the packaged program, run through the build's emulator: exit status 0, nothing
+#                 on standard error, and the kept report's bytes;
+#   layout        the package holds the files it should, and no other;
+#   headers       an ELF program self-contained (where it is linked statically) and hardened; a
+#                 Windows program's DllCharacteristics;
+#   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
+#                 the versions dpkg has installed, and holds the licence texts;
+#   built_using   the Debian package's Built-Using field names their source packages;
+#   lintian       lintian finds no error and no warning in the Debian package;
+#   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
+#                 filter, and each filter there gives its reason;
+#   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
+#   manual        the manual page, as built and as installed, renders with no warning;
+#   install       `cmake --install` into a scratch prefix gives the README's layout, and the
+#                 README's uninstall leaves nothing;
+#   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
+#                 the README's commands, and its program is this build's bytes.
+# A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
+# BRACKET_REPORT_NO_SKIP is set.
+# The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
+# shellcheck disable=SC2154,SC2016
+set -euo pipefail
+# The checks judge the packages as a user's machine runs them: a library preloaded into the build
+# that made them (faketime's, by which reprotest moves the clock) is not preloaded into the tools
+# and programs the checks run, several of which it breaks (man's pipeline, dynamically linked test
+# programs of the source tarball's build).
+unset LD_PRELOAD
+
+config=$1
+check=$2
+kind=${3:-}
+# shellcheck source=/dev/null
+source "$config"
+scratch=$binary_dir/package_checks/$check${kind:+_$kind}
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+fail() {
+  printf '%s\n' "$*" >&2
+  exit 1
+}
+
+skip() {
+  if [[ -n "${BRACKET_REPORT_NO_SKIP:-}" ]]; then
+    fail "$* (and BRACKET_REPORT_NO_SKIP is set, so the check fails)"
+  fi
+  printf 'skipped: %s\n' "$*" >&2
+  exit 77
+}
+
+# Skips unless the tool in PATH (found at configure, or empty) is there.
+need() {
+  [[ -n "$1" ]] || skip "$2 was not found at configure (on Debian: apt-get install $3)"
+}
+
+# The path of the package of kind KIND, which must be there.
+package_file() {
+  local variable=package_$1
+  local path=${!variable}
+  [[ -n "$path" ]] || fail "this build makes no package of kind $1"
+  [[ -f "$path" ]] || fail "$path is missing: the package step (cpack, or the release workflow) makes it"
+  printf '%s\n' "$path"
+}
+
+# Unpacks the package of kind KIND into FOLDER.
+unpack() {
+  local file
+  file=$(package_file "$1")
+  mkdir -p "$2"
+  case $1 in
+    deb)
+      need "$dpkg_deb" dpkg-deb dpkg
+      "$dpkg_deb" -x "$file" "$2"
+      ;;
+    tgz)
+      need "$tar" tar tar
+      "$tar" -xzf "$file" -C "$2"
+      ;;
+    zip) (cd "$2" && exec "$cmake" -E tar xf "$file") ;;
+    *) fail "no package of kind $1 is unpacked here" ;;
+  esac
+}
+
+# The packaged file that the variable NAME_in_KIND names, below FOLDER, which must be there.
+packaged() {
+  local variable=$1_in_$2
+  local path=$3/${!variable}
+  [[ -e "$path" ]] || fail "the $2 package holds no ${!variable}"
+  printf '%s\n' "$path"
+}
+
+# Runs PROGRAM as the build runs its programs and fails unless it exits 0, writes nothing to
+# standard error and prints exactly the kept report.
+expect_report() {
+  local program=$1 status=0 command=("${emulator[@]}")
+  [[ -n "$kept_report" ]] || fail "no report is kept for this build's C library"
+  if [[ -n "$shipped_runner" ]]; then
+    command+=("$(dirname "$program")/$shipped_runner")
+    [[ -f "${command[-1]}" ]] || fail "$shipped_runner is not shipped beside $program"
+  fi
+  "${command[@]}" "$program" >"$scratch/printed" 2>"$scratch/printed.err" || status=$?
+  if ((status != 0)); then
+    cat "$scratch/printed.err" >&2
+    fail "$program exited with status $status"
+  fi
+  if [[ -s "$scratch/printed.err" ]]; then
+    cat "$scratch/printed.err" >&2
+    fail "$program wrote to standard error"
+  fi
+  cmp "$kept_report" "$scratch/printed" || fail "$program did not print $kept_report"
+}
+
+# An ELF program loads nothing at start where it is linked statically, relocations are read-only
+# after start (GNU_RELRO), its stack cannot run code (GNU_STACK without E) and, where it has a
+# dynamic section, it binds every symbol at start (BIND_NOW).
+expect_elf_headers() {
+  local headers
+  need "$readelf" readelf binutils
+  headers=$("$readelf" -W -l -d "$1")
+  if [[ "$program_link" != dynamic ]] && grep -E 'program interpreter|\(NEEDED\)' <<<"$headers"; then
+    fail "$1 loads shared libraries, but the build links it $program_link"
+  fi
+  grep -E '^ +GNU_RELRO ' <<<"$headers" >/dev/null || fail "$1 has no GNU_RELRO segment"
+  grep -E '^ +GNU_STACK .* RW +0x' <<<"$headers" >/dev/null ||
+    fail "$1 has no GNU_STACK segment, or one whose stack can run code"
+  if ! grep -F 'There is no dynamic section' <<<"$headers" >/dev/null; then
+    grep -E '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: .*NOW' <<<"$headers" >/dev/null ||
+      fail "$1 does not bind its symbols at start"
+  fi
+}
+
+# A Windows program carries each DllCharacteristics flag the build asks for.
+expect_pe_headers() {
+  local headers flag
+  need "$objdump" objdump binutils-mingw-w64
+  headers=$("$objdump" -p "$1")
+  for flag in "${pe_flags[@]}"; do
+    grep -E "^\s+$flag\s*$" <<<"$headers" >/dev/null ||
+      fail "$1 lacks the DllCharacteristics flag $flag"
+  done
+}
+
+# FOLDER's THIRD-PARTY-NOTICES names each toolchain package the build names, with the version dpkg
+# has installed, and holds each licence text.
+expect_notices() {
+  local notices=$1/THIRD-PARTY-NOTICES package version text
+  [[ -s "$notices" ]] || fail "$notices is missing or empty"
+  if ((${#third_party_packages[@]} == 0)) && [[ "$program_link" != dynamic || $platform_kind != linux ]]; then
+    fail "the build names no toolchain package for a program that carries its libraries"
+  fi
+  for package in "${third_party_packages[@]}"; do
+    need "$dpkg_query" dpkg-query dpkg
+    version=$("$dpkg_query" -W -f='${Version}' "$package")
+    grep -Fx "  Version: $version, from the Debian package $package" "$notices" >/dev/null ||
+      fail "$notices does not name $package $version"
+  done
+  for text in "${licence_texts[@]}"; do
+    grep -Fx "======== $text, from /usr/share/common-licenses/$text" "$notices" >/dev/null ||
+      fail "$notices lacks the licence text $text"
+  done
+}
+
+check_report() {
+  local program
+  unpack "$kind" "$scratch/unpacked"
+  program=$(packaged program "$kind" "$scratch/unpacked")
+  expect_report "$program"
+}
+
+check_layout() {
+  local variable="layout_${kind}[@]" held expected
+  unpack "$kind" "$scratch/unpacked"
+  held=$(cd "$scratch/unpacked" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${!variable}" | LC_ALL=C sort)
+  [[ "$held" == "$expected" ]] ||
+    fail "the $kind package holds"$'\n'"$held"$'\n'"not"$'\n'"$expected"
+}
+
+check_headers() {
+  local program
+  unpack "$kind" "$scratch/unpacked"
+  program=$(packaged program "$kind" "$scratch/unpacked")
+  case $platform_kind in
+    linux) expect_elf_headers "$program" ;;
+    windows) expect_pe_headers "$program" ;;
+    *) fail "no headers are checked for a $platform_kind program" ;;
+  esac
+}
+
+check_notices() {
+  local folder
+  unpack "$kind" "$scratch/unpacked"
+  folder=$(packaged notices "$kind" "$scratch/unpacked")
+  expect_notices "$folder"
+  if [[ "$kind" == deb && ${#third_party_packages[@]} -gt 0 ]]; then
+    grep -Fx "Files: $program_in_deb" "$folder/copyright" >/dev/null ||
+      fail "$folder/copyright has no paragraph for $program_in_deb"
+  fi
+}
+
+check_built_using() {
+  local file field expected=""
+  need "$dpkg_deb" dpkg-deb dpkg
+  need "$dpkg_query" dpkg-query dpkg
+  file=$(package_file deb)
+  field=$("$dpkg_deb" -f "$file" Built-Using | tr ',' '\n' | sed 's/^ *//' | sort)
+  if ((${#third_party_packages[@]} > 0)); then
+    expected=$("$dpkg_query" -W -f='${source:Package} (= ${source:Version})\n' \
+      "${third_party_packages[@]}" | sort -u)
+  fi
+  [[ "$field" == "$expected" ]] || fail "$file is Built-Using \"$field\", not \"$expected\""
+}
+
+check_lintian() {
+  local file
+  need "$lintian" lintian lintian
+  file=$(package_file deb)
+  "$lintian" --fail-on error,warning "$file" || fail "lintian found an error or a warning in $file"
+}
+
+check_rpmlint() {
+  local file status=0 previous="" line
+  need "$rpmlint" rpmlint rpmlint
+  file=$(package_file rpm)
+  while IFS= read -r line; do
+    if [[ "$line" == addFilter* && "$previous" != \#* ]]; then
+      fail "$rpmlintrc: the filter $line has no comment before it that says why"
+    fi
+    previous=$line
+  done <"$rpmlintrc"
+  "$rpmlint" -r "$rpmlintrc" "$file" >"$scratch/rpmlint.log" 2>&1 || status=$?
+  cat "$scratch/rpmlint.log"
+  ((status == 0)) || fail "rpmlint ended with status $status on $file"
+  if grep -E ': [EW]: ' "$scratch/rpmlint.log" >/dev/null; then
+    fail "rpmlint found errors or warnings in $file that $rpmlintrc does not filter"
+  fi
+  grep -E '^ *1 packages and 0 specfiles checked; 0 errors, 0 warnings, 0 badness;' \
+    "$scratch/rpmlint.log" >/dev/null || fail "rpmlint did not check $file and find nothing"
+}
+
+check_rpm_install() {
+  local file root=$scratch/root program notices paths path
+  need "$rpm" rpm rpm
+  file=$(package_file rpm)
+  "$rpm" --root "$root" --initdb
+  "$rpm" --root "$root" -i "$file"
+  program=$(packaged program rpm "$root")
+  notices=$(packaged notices rpm "$root")
+  expect_report "$program"
+  expect_notices "$notices"
+  paths=$("$rpm" -qpl "$file")
+  "$rpm" --root "$root" -e "$rpm_name"
+  while IFS= read -r path; do
+    [[ ! -e "$root$path" ]] || fail "erasing the RPM left $path behind"
+  done <<<"$paths"
+}
+
+check_manual() {
+  need "$groff" groff groff-base
+  need "$man" man man-db
+  "$cmake" --install "$binary_dir" --prefix "$scratch/prefix" >/dev/null
+  # In a locale that every machine has: man warns of one that is not installed, which says nothing
+  # of the page.
+  LC_ALL=C.UTF-8 "$groff" -man -ww -z "$manual_page" 2>"$scratch/groff.log" >/dev/null
+  LC_ALL=C.UTF-8 "$man" --warnings -l "$scratch/prefix/share/man/man1/bracket_report.1.gz" \
+    2>>"$scratch/groff.log" >/dev/null
+  if [[ -s "$scratch/groff.log" ]]; then
+    cat "$scratch/groff.log" >&2
+    fail "the manual page has warnings"
+  fi
+}
+
+check_install() {
+  local prefix=$scratch/prefix installed expected left
+  "$cmake" --install "$binary_dir" --prefix "$prefix" >/dev/null
+  installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
+  [[ "$installed" == "$expected" ]] ||
+    fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
+  # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
+  xargs rm -f <"$binary_dir/install_manifest.txt"
+  left=$(cd "$prefix" && find . ! -type d)
+  [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
+  rmdir "$prefix/$doc_folder" || fail "the README's rmdir did not remove $prefix/$doc_folder"
+}
+
+# The command in the README's code block that follows the line LEAD, as it stands.
+readme_command() {
+  local command
+  command=$(awk -v lead="$1" '
+    /^```/ { if (inside) exit; if (found) { inside = 1; next } }
+    inside { print }
+    $0 == lead { found = 1 }' "$readme")
+  [[ -n "$command" ]] || fail "$readme has no command after the line \"$1\""
+  printf '%s\n' "$command"
+}
+
+# Runs COMMAND... in the unpacked source tarball, logged to the scratch folder as LOG.log, and
+# fails with the log's end unless it passes; WHAT names it.
+in_unpacked() {
+  local what=$1 log=$scratch/$2.log
+  shift 2
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    fail "$what failed in the unpacked source tarball (all of it in $log)"
+  fi
+}
+
+check_source_tarball() {
+  local unpacked run_command test_command
+  need "$tar" tar tar
+  [[ -n "$source_tarball" ]] || fail "this build makes no source tarball"
+  [[ -f "$source_tarball" ]] || fail "$source_tarball is missing: the package step makes it"
+  run_command=$(readme_command 'Build and run the program:')
+  test_command=$(readme_command 'Build and run every test:')
+  mkdir "$scratch/dist" "$scratch/no-git"
+  printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$scratch/no-git/git"
+  chmod +x "$scratch/no-git/git"
+  "$tar" -xzf "$source_tarball" -C "$scratch/dist"
+  unpacked=$scratch/dist/$(basename "$source_tarball" .tar.gz)
+  [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
+  (
+    cd "$unpacked"
+    export PATH="$scratch/no-git:$PATH"
+    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command"
+    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command"
+    in_unpacked "the release workflow" release cmake --workflow --preset release
+  )
+  if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
+    fail "the unpacked source tarball, which is no git checkout, made a source tarball"
+  fi
+  cmp "$unpacked/build/release/$(basename "$built_program")" "$built_program" ||
+    fail "the program built from the source tarball is not this build's"
+}
+
+case $check in
+  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | manual | install | \
+    source_tarball)
+    "check_$check"
+    ;;
+  *) fail "no check is named $check" ;;
+esac

@@ -1,0 +1,247 @@
+# SPDX-License-Identifier: MIT
+# The package tests (CTest label "package"): what the package step of this build made, checked as
+# a user gets it, by packaging/package_checks.sh, one test a check and package. Included from
+# tests/CMakeLists.txt, which has chosen the kept report. The release presets turn them on
+# (BRACKET_REPORT_PACKAGE_TESTS) and run them after the package step (the RELEASE-packages test
+# presets); the normal test step leaves them out, since the packages are made after it. The
+# source tarball's test also carries the label "slow": `ctest -L package -LE slow` leaves it out.
+option(BRACKET_REPORT_PACKAGE_TESTS "Register the package tests (label package)" OFF)
+if(NOT BRACKET_REPORT_PACKAGE_TESTS)
+  return()
+endif()
+
+find_program(BRACKET_REPORT_BASH bash)
+if(NOT BRACKET_REPORT_BASH)
+  message(STATUS "Package tests: none, since bash was not found (on Debian: apt-get install bash)")
+  return()
+endif()
+
+# The packages this build makes, by kind (deb, tgz, rpm, zip), and where each holds the program
+# and the notices. CPack puts them in the build folder under the names packaging/package.cmake
+# gives them.
+set(package_kinds "")
+set(top ${binary_package_file_name})
+set(program_name $<TARGET_FILE_NAME:bracket_report>)
+set(doc_folder ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
+set(package_tgz ${PROJECT_BINARY_DIR}/${top}.tar.gz)
+if(WIN32)
+  set(platform_kind windows)
+  set(package_kinds zip)
+  set(package_zip ${PROJECT_BINARY_DIR}/${top}.zip)
+  set(program_in_zip ${top}/${program_name})
+  set(notices_in_zip ${top})
+elseif(WASI)
+  set(platform_kind wasi)
+  set(package_kinds tgz)
+  set(program_in_tgz ${top}/${program_name})
+  set(notices_in_tgz ${top})
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Generic")
+  set(platform_kind baremetal)
+  set(package_kinds tgz)
+  set(program_in_tgz ${top}/${program_name})
+  set(notices_in_tgz ${top})
+else()
+  set(platform_kind linux)
+  set(package_kinds tgz)
+  set(program_in_tgz ${top}/${CMAKE_INSTALL_BINDIR}/${program_name})
+  set(notices_in_tgz ${top}/${doc_folder})
+  if(CPACK_DEBIAN_FILE_NAME)
+    list(APPEND package_kinds deb)
+    set(package_deb ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
+    set(program_in_deb usr/${CMAKE_INSTALL_BINDIR}/${program_name})
+    set(notices_in_deb usr/${doc_folder})
+  else()
+    message(STATUS "Package tests: none of the Debian package, whose name is not known here "
+                   "without dpkg")
+  endif()
+  if(make_rpm)
+    list(APPEND package_kinds rpm)
+    set(package_rpm ${PROJECT_BINARY_DIR}/${CPACK_RPM_FILE_NAME})
+    set(program_in_rpm usr/${CMAKE_INSTALL_BINDIR}/${program_name})
+    set(notices_in_rpm usr/${doc_folder})
+  endif()
+endif()
+
+# How a packaged program is run: through the build's emulator; a WebAssembly module through Node.js
+# with the runner that its tarball ships beside it.
+set(package_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(shipped_runner "")
+if(WASI)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node)
+  set(package_emulator ${node} --no-warnings)
+  set(shipped_runner run_wasi.mjs)
+endif()
+
+# The Windows program's DllCharacteristics: address-space randomisation and data that cannot run as
+# code always, and addresses above 4 GiB where the hardening probe took --high-entropy-va (a
+# 32-bit linker refuses it).
+set(pe_flags DYNAMIC_BASE NX_COMPAT)
+get_target_property(hardening_links bracket_report_hardening INTERFACE_LINK_OPTIONS)
+if("-Wl,--high-entropy-va" IN_LIST hardening_links)
+  list(APPEND pe_flags HIGH_ENTROPY_VA)
+endif()
+
+# Each check's tool, found here; a check whose tool is missing is registered, and skips with the
+# reason (exit status 77), or fails where BRACKET_REPORT_NO_SKIP is set in its environment, as CI
+# sets it.
+set(missing_tools "")
+foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:lintian
+             rpmlint:rpmlint:rpmlint rpm:rpm:rpm groff:groff:groff-base man:man:man-db
+             tar:tar:tar)
+  string(REPLACE ":" ";" tool ${tool})
+  list(GET tool 0 variable)
+  list(GET tool 1 name)
+  list(GET tool 2 debian_package)
+  string(TOUPPER "BRACKET_REPORT_CHECK_${variable}" cache_name)
+  find_program(${cache_name} ${name})
+  set(tool_${variable} ${${cache_name}})
+  if(NOT ${cache_name})
+    list(APPEND missing_tools "${name} (${debian_package})")
+  endif()
+endforeach()
+
+# The installed layout that the README gives, as paths below the prefix.
+set(install_layout
+    ${CMAKE_INSTALL_BINDIR}/${program_name}
+    ${CMAKE_INSTALL_MANDIR}/man1/bracket_report.1.gz
+    ${doc_folder}/THIRD-PARTY-NOTICES
+    ${doc_folder}/changelog.gz
+    ${doc_folder}/copyright)
+
+# The files each package holds: a Linux one the installed layout (under its top folder, or under
+# usr/ with the lintian override of a static program in the Debian package); a Windows,
+# WebAssembly or bare-metal one the program beside its licence, its notices and its text, and the
+# WebAssembly runner for Node.js or the bare-metal raw image.
+if(platform_kind STREQUAL "linux")
+  list(TRANSFORM install_layout PREPEND ${top}/ OUTPUT_VARIABLE layout_tgz)
+  list(TRANSFORM install_layout PREPEND usr/ OUTPUT_VARIABLE layout_deb)
+  if(NOT program_link STREQUAL "dynamic")
+    list(APPEND layout_deb usr/${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/${package_name})
+  endif()
+else()
+  set(shipped ${program_name} LICENSE THIRD-PARTY-NOTICES README.txt ${shipped_runner})
+  if(platform_kind STREQUAL "baremetal")
+    list(APPEND shipped bracket_report.bin)
+  endif()
+  list(TRANSFORM shipped PREPEND ${top}/ OUTPUT_VARIABLE layout_${package_kinds})
+endif()
+
+# Writes `name=value` (or `name=(values)` for `array`) in bash's quoting into `config`.
+set(config "")
+function(config_value name)
+  set(words "")
+  foreach(value IN LISTS ARGN)
+    string(REPLACE "'" "'\\''" value "${value}")
+    list(APPEND words "'${value}'")
+  endforeach()
+  list(JOIN words " " words)
+  set(config "${config}${name}=${words}\n" PARENT_SCOPE)
+endfunction()
+function(config_array name)
+  set(words "")
+  foreach(value IN LISTS ARGN)
+    string(REPLACE "'" "'\\''" value "${value}")
+    list(APPEND words "'${value}'")
+  endforeach()
+  list(JOIN words " " words)
+  set(config "${config}${name}=(${words})\n" PARENT_SCOPE)
+endfunction()
+config_value(source_dir ${PROJECT_SOURCE_DIR})
+config_value(binary_dir ${PROJECT_BINARY_DIR})
+config_value(cmake ${CMAKE_COMMAND})
+config_value(platform_kind ${platform_kind})
+config_value(kept_report ${kept_report})
+config_value(built_program $<TARGET_FILE:bracket_report>)
+config_array(emulator ${package_emulator})
+config_value(shipped_runner ${shipped_runner})
+config_value(program_link ${program_link})
+config_value(readelf ${CMAKE_READELF})
+config_value(objdump ${CMAKE_OBJDUMP})
+config_array(pe_flags ${pe_flags})
+config_array(third_party_packages ${third_party_packages})
+config_array(licence_texts ${third_party_texts})
+config_array(install_layout ${install_layout})
+config_value(doc_folder ${doc_folder})
+config_value(manual_page ${PROJECT_BINARY_DIR}/man/bracket_report.1)
+config_value(rpmlintrc ${CMAKE_CURRENT_LIST_DIR}/bracket-report.rpmlintrc)
+config_value(rpm_name ${package_name})
+config_value(source_tarball ${source_tarball})
+config_value(readme ${PROJECT_SOURCE_DIR}/README.md)
+foreach(kind deb tgz rpm zip)
+  config_value(package_${kind} ${package_${kind}})
+  config_value(program_in_${kind} ${program_in_${kind}})
+  config_value(notices_in_${kind} ${notices_in_${kind}})
+  config_array(layout_${kind} ${layout_${kind}})
+endforeach()
+foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar)
+  config_value(${tool} ${tool_${tool}})
+endforeach()
+set(config_file ${PROJECT_BINARY_DIR}/package_checks-$<CONFIG>.sh)
+file(GENERATE OUTPUT ${config_file} CONTENT "# Generated by packaging/package_tests.cmake\n${config}")
+
+# The checks, each on the packages it applies to: the packaged program run against the kept report,
+# the files it holds, the program's headers (none for a WebAssembly module or a bare-metal
+# program), and the notices, in every package (the RPM's in rpm_install, where it is installed);
+# the rest on the package or the build they name.
+set(package_tests "")
+function(add_package_test check)
+  set(name package_${check})
+  if(ARGN)
+    set(name ${name}_${ARGN})
+  endif()
+  add_test(NAME ${name} COMMAND ${BRACKET_REPORT_BASH} ${CMAKE_CURRENT_LIST_DIR}/package_checks.sh
+                                ${config_file} ${check} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS package SKIP_RETURN_CODE 77)
+  set(package_tests ${package_tests} ${name} PARENT_SCOPE)
+endfunction()
+foreach(kind IN LISTS package_kinds)
+  if(NOT kind STREQUAL "rpm")
+    add_package_test(report ${kind})
+    add_package_test(layout ${kind})
+    add_package_test(notices ${kind})
+    if(platform_kind MATCHES "^(linux|windows)$")
+      add_package_test(headers ${kind})
+    endif()
+  endif()
+endforeach()
+if(deb IN_LIST package_kinds)
+  add_package_test(built_using)
+  add_package_test(lintian)
+endif()
+if(rpm IN_LIST package_kinds)
+  add_package_test(rpmlint)
+  add_package_test(rpm_install)
+endif()
+if(platform_kind STREQUAL "linux")
+  # Both install into a prefix of their own, and each writes the build's install_manifest.txt.
+  add_package_test(manual)
+  add_package_test(install)
+  set_tests_properties(package_manual package_install PROPERTIES RESOURCE_LOCK install_manifest)
+endif()
+if(source_tarball)
+  add_package_test(source_tarball)
+  # It builds, tests and packages the whole program again.
+  set_tests_properties(package_source_tarball PROPERTIES LABELS "package;slow" TIMEOUT 900)
+endif()
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  # The zip's program runs under the wine server that the program tests keep.
+  set_tests_properties(package_report_zip PROPERTIES FIXTURES_REQUIRED emulator)
+endif()
+
+list(JOIN package_tests ", " package_test_list)
+message(STATUS "Package tests: ${package_test_list}")
+if(WIN32)
+  list(JOIN pe_flags " " pe_flag_words)
+  message(STATUS "Package tests: the program's DllCharacteristics must hold ${pe_flag_words}")
+elseif(WASI)
+  message(STATUS "Package tests: a WebAssembly module has no headers that say how it is hardened, "
+                 "so none are read")
+elseif(platform_kind STREQUAL "baremetal")
+  message(STATUS "Package tests: a bare-metal program has no loader that reads how it is "
+                 "hardened, so its headers are not read (program_machine reads what it is)")
+endif()
+if(missing_tools)
+  list(JOIN missing_tools ", " missing_tools)
+  message(STATUS "Package tests that need these tools skip, since they were not found (Debian "
+                 "packages in brackets): ${missing_tools}")
+endif()
