@@ -282,9 +282,6 @@ void open_filled_terminal(filled_terminal& opened) {
     opened.ready = true;
 }
 
-// The exit status a child gives when it could not make the terminal its controlling one.
-constexpr int session_setup_failed = 126;
-
 // Starts the program as the leader of a session of its own whose controlling terminal is its
 // standard output, as a shell in a terminal window starts it, and hangs that terminal up once the
 // program waits for room on it.
@@ -302,6 +299,27 @@ terminal_run run_until_the_controlling_terminal_hangs_up() {
     owned_descriptor err_read(err_pipe[0]);
     owned_descriptor err_write(err_pipe[1]);
 
+    // The child leads a session of its own, and opening the terminal without O_NOCTTY, and for
+    // reading too (Linux gives a terminal opened only for writing to no session), makes it that
+    // session's controlling terminal, as a terminal window's shell has it. posix_spawn makes the
+    // session before it opens the files.
+    spawn_records records;
+    posix_spawn_file_actions_addopen(&records.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&records.actions, STDOUT_FILENO, opened.name.c_str(), O_RDWR,
+                                     0);
+    posix_spawn_file_actions_adddup2(&records.actions, err_write.descriptor, STDERR_FILENO);
+    // The hangup's signal must meet the default action, not one inherited from the test.
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    sigaddset(&default_signals, SIGHUP);
+    posix_spawnattr_setsigdefault(&records.attributes, &default_signals);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigmask(&records.attributes, &no_signals);
+    posix_spawnattr_setflags(&records.attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
     std::vector<std::string> words = emulator_words();
     words.emplace_back(program_path);
     std::vector<char*> argv;
@@ -310,33 +328,12 @@ terminal_run run_until_the_controlling_terminal_hangs_up() {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    const char* const terminal_name = opened.name.c_str();
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only calls that are safe after a fork, up to the exec. The terminal becomes the
-        // controlling one of the new session by TIOCSCTTY, not by the open.
-        const int out = ::open(terminal_name, O_WRONLY | O_NOCTTY);
-        const int input = ::open("/dev/null", O_RDONLY);
-        if (::setsid() == -1 || out == -1 || input == -1 || ::ioctl(out, TIOCSCTTY, 0) == -1 ||
-            ::dup2(out, STDOUT_FILENO) == -1 || ::dup2(input, STDIN_FILENO) == -1 ||
-            ::dup2(err_write.descriptor, STDERR_FILENO) == -1) {
-            ::_exit(session_setup_failed);
-        }
-        ::close(out);
-        ::close(input);
-        // The hangup's signal must meet the default action, not one inherited from the test.
-        ::signal(SIGHUP, SIG_DFL);
-        ::signal(SIGPIPE, SIG_DFL);
-        sigset_t no_signals;
-        sigemptyset(&no_signals);
-        ::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
-        ::execve(argv.front(), argv.data(), environ);
-        ::_exit(session_setup_failed);
-    }
+    pid_t child = 0;
+    const int spawn_error = posix_spawn(&child, argv.front(), &records.actions, &records.attributes,
+                                        argv.data(), environ);
     err_write.close();
-    if (child == -1) {
-        ADD_FAILURE() << "could not start " << words.front() << ": " << std::strerror(errno);
+    if (spawn_error != 0) {
+        ADD_FAILURE() << "could not start " << words.front() << ": " << std::strerror(spawn_error);
         return {};
     }
 
@@ -373,8 +370,6 @@ terminal_run run_until_the_controlling_terminal_hangs_up() {
 TEST(bracket_report_program, ends_by_sighup_when_its_controlling_terminal_hangs_up) {
     const terminal_run run = run_until_the_controlling_terminal_hangs_up();
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
-    ASSERT_FALSE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == session_setup_failed)
-        << "the child could not take the terminal as its controlling one";
     ASSERT_TRUE(WIFSIGNALED(run.status)) << "exited with status " << WEXITSTATUS(run.status);
     EXPECT_EQ(WTERMSIG(run.status), SIGHUP) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(run.err, "");
