@@ -13,7 +13,9 @@
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
-#   lintian       lintian finds no error and no warning in the Debian package;
+#   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
+#                 overrides do not explain;
+#   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
@@ -199,10 +201,33 @@ check_notices() {
   unpack "$kind" "$scratch/unpacked"
   folder=$(packaged notices "$kind" "$scratch/unpacked")
   expect_notices "$folder"
-  if [[ "$kind" == deb && ${#third_party_packages[@]} -gt 0 ]]; then
-    grep -Fx "Files: $program_in_deb" "$folder/copyright" >/dev/null ||
-      fail "$folder/copyright has no paragraph for $program_in_deb"
+  if [[ "$kind" == deb ]]; then
+    expect_copyright "$folder/copyright"
   fi
+}
+
+# The copyright file's header names, in its License field, the licence of each part the build
+# names, and the program holds each part (nm finds its symbol in the program as built, before the
+# packages strip it); each licence it names has a paragraph of its own.
+expect_copyright() {
+  local copyright=$1 part symbol licence licences symbols name
+  licences=$(sed -n '/^$/q; s/^License: //p' "$copyright")
+  [[ -n "$licences" ]] || fail "$copyright has no License field in its header"
+  if ((${#embedded_parts[@]} > 0)); then
+    need "$nm" nm binutils
+    symbols=$("$nm" "$built_program" | awk '{ print $NF }')
+  fi
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r name symbol _ licence _ <<<"$part"
+    grep -Fx "$symbol" <<<"$symbols" >/dev/null ||
+      fail "$built_program holds no $symbol, so no part named \"$name\""
+    [[ " and $licences and " == *" and $licence and "* ]] ||
+      fail "$copyright's header License \"$licences\" does not name $licence, of $name"
+  done
+  while IFS= read -r licence; do
+    grep -Fx "License: $licence" "$copyright" >/dev/null ||
+      fail "$copyright has no paragraph for the licence $licence"
+  done < <(sed 's/ and /\n/g' <<<"$licences")
 }
 
 check_built_using() {
@@ -222,7 +247,9 @@ check_lintian() {
   local file
   need "$lintian" lintian lintian
   file=$(package_file deb)
-  "$lintian" --fail-on error,warning "$file" || fail "lintian found an error or a warning in $file"
+  "$lintian" --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$file" ||
+    fail "lintian found a tag in $file that no override explains"
 }
 
 check_rpmlint() {
@@ -246,7 +273,7 @@ check_rpmlint() {
 }
 
 check_rpm_install() {
-  local file root=$scratch/root program notices paths path
+  local file root=$scratch/root program notices paths path expected part licence tag
   need "$rpm" rpm rpm
   file=$(package_file rpm)
   "$rpm" --root "$root" --initdb
@@ -255,11 +282,42 @@ check_rpm_install() {
   notices=$(packaged notices rpm "$root")
   expect_report "$program"
   expect_notices "$notices"
+  # Its License names, in SPDX, the program's licence and that of each part the build names.
+  expected=MIT
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r _ _ _ _ licence <<<"$part"
+    expected+=" AND $licence"
+  done
+  tag=$("$rpm" -qp --queryformat '%{LICENSE}' "$file")
+  [[ "$tag" == "$expected" ]] || fail "the RPM's License is \"$tag\", not \"$expected\""
   paths=$("$rpm" -qpl "$file")
   "$rpm" --root "$root" -e "$rpm_name"
   while IFS= read -r path; do
     [[ ! -e "$root$path" ]] || fail "erasing the RPM left $path behind"
   done <<<"$paths"
+}
+
+# The program of each package this build makes for Linux, the RPM's as rpm installs it.
+check_same_program() {
+  local each program first="" first_kind
+  for each in deb tgz rpm; do
+    [[ " ${package_kinds[*]} " == *" $each "* ]] || continue
+    if [[ $each == rpm ]]; then
+      need "$rpm" rpm rpm
+      "$rpm" --root "$scratch/rpm" --initdb
+      "$rpm" --root "$scratch/rpm" -i --nodeps --noscripts "$(package_file rpm)"
+      program=$(packaged program rpm "$scratch/rpm")
+    else
+      unpack "$each" "$scratch/$each"
+      program=$(packaged program "$each" "$scratch/$each")
+    fi
+    if [[ -z "$first" ]]; then
+      first=$program first_kind=$each
+    else
+      cmp "$first" "$program" || fail "the $each package's program is not the $first_kind package's"
+    fi
+  done
+  [[ -n "$first" && "$program" != "$first" ]] || fail "fewer than two packages hold the program"
 }
 
 check_manual() {
@@ -341,7 +399,8 @@ check_source_tarball() {
 }
 
 case $check in
-  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | manual | install | \
+  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | same_program | \
+    manual | install | \
     source_tarball)
     "check_$check"
     ;;
