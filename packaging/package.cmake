@@ -168,7 +168,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/copyright @ONLY)
 # The RPM's License names, in SPDX, the licences that the copyright file names.
 set(CPACK_RPM_PACKAGE_LICENSE "${rpm_licence}")
-install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${third_party_notices}
+# Debian Policy 12.3: the documentation in /usr/share/doc/PACKAGE is compressed with gzip -9n, all
+# but the copyright file; the notices are so in every Linux package alike.
+add_gzipped_copy(${third_party_notices} package_notices)
+add_custom_target(package_notices ALL DEPENDS ${package_notices})
+install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${package_notices}
         DESTINATION ${package_doc_dir})
 if(built_using)
   # CPack has no setting for Built-Using: a script run once the packages are made adds it to the

@@ -152,8 +152,13 @@ expect_pe_headers() {
 # FOLDER's THIRD-PARTY-NOTICES names each toolchain package the build names, with the version dpkg
 # has installed, and holds each licence text.
 expect_notices() {
-  local notices=$1/THIRD-PARTY-NOTICES package version text
-  [[ -s "$notices" ]] || fail "$notices is missing or empty"
+  local notices=$scratch/THIRD-PARTY-NOTICES package version text packaged=$1/$notices_name
+  [[ -s "$packaged" ]] || fail "$packaged is missing or empty"
+  if [[ "$notices_name" == *.gz ]]; then
+    gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
+  else
+    cp "$packaged" "$notices"
+  fi
   if ((${#third_party_packages[@]} == 0)) && [[ "$program_link" != dynamic || $platform_kind != linux ]]; then
     fail "the build names no toolchain package for a program that carries its libraries"
   fi
@@ -161,11 +166,11 @@ expect_notices() {
     need "$dpkg_query" dpkg-query dpkg
     version=$("$dpkg_query" -W -f='${Version}' "$package")
     grep -Fx "  Version: $version, from the Debian package $package" "$notices" >/dev/null ||
-      fail "$notices does not name $package $version"
+      fail "$packaged does not name $package $version"
   done
   for text in "${licence_texts[@]}"; do
     grep -Fx "======== $text, from /usr/share/common-licenses/$text" "$notices" >/dev/null ||
-      fail "$notices lacks the licence text $text"
+      fail "$packaged lacks the licence text $text"
   done
 }
 

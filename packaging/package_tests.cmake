@@ -104,7 +104,7 @@ endforeach()
 set(install_layout
     ${CMAKE_INSTALL_BINDIR}/${program_name}
     ${CMAKE_INSTALL_MANDIR}/man1/bracket_report.1.gz
-    ${doc_folder}/THIRD-PARTY-NOTICES
+    ${doc_folder}/THIRD-PARTY-NOTICES.gz
     ${doc_folder}/changelog.gz
     ${doc_folder}/copyright)
 
@@ -162,6 +162,12 @@ config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
 config_array(install_layout ${install_layout})
 config_value(doc_folder ${doc_folder})
+# A Linux package compresses its notices, as Debian does its documentation; the others do not.
+if(platform_kind STREQUAL "linux")
+  config_value(notices_name THIRD-PARTY-NOTICES.gz)
+else()
+  config_value(notices_name THIRD-PARTY-NOTICES)
+endif()
 config_array(embedded_parts ${embedded_parts})
 config_value(nm ${CMAKE_NM})
 config_array(package_kinds ${package_kinds})

@@ -214,7 +214,7 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
          " released with this package. Debian's source packages of those libraries are\n"
          " kept by its snapshot archive, by source package and version:\n"
          "  ${snapshot_lines}.\n"
-         " THIRD-PARTY-NOTICES in this folder names them too, with their Debian\n"
+         " THIRD-PARTY-NOTICES.gz in this folder names them too, with their Debian\n"
          " copyright files.")
   # The licence texts: a pointer to those that /usr/share/common-licenses holds, in full those it
   # lacks (Debian Policy 12.5), taken from the Debian copyright files of the packages named.
