@@ -14,7 +14,7 @@
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
 #   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
-#                 overrides do not explain;
+#                 overrides do not explain, and each override has a comment that says why;
 #   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
@@ -252,6 +252,18 @@ check_lintian() {
   local file
   need "$lintian" lintian lintian
   file=$(package_file deb)
+  # Each override in the package says why, in the comment right before it, which lintian shows
+  # with the override.
+  unpack deb "$scratch/unpacked"
+  local overrides=$scratch/unpacked/usr/share/lintian/overrides/$package_name line previous=""
+  if [[ -f "$overrides" ]]; then
+    while IFS= read -r line; do
+      if [[ -n "$line" && "$line" != \#* && "$previous" != \#* ]]; then
+        fail "$overrides: the override $line has no comment before it that says why"
+      fi
+      previous=$line
+    done <"$overrides"
+  fi
   "$lintian" --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "$file" ||
     fail "lintian found a tag in $file that no override explains"

@@ -67,7 +67,10 @@ set(system_name "${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}")
 if(debian_architecture)
   set(system_name "${CMAKE_SYSTEM_NAME} ${debian_architecture}")
 endif()
-set(notices_text "Third-party components of bracket_report ${PROJECT_VERSION} for ${system_name}\n\n")
+string(CONCAT notices_text
+       "Third-party components of bracket_report ${PROJECT_VERSION} for ${system_name}\n\n"
+       "The program's own source, under the MIT licence, is the source tarball\n"
+       "${package_name}-${PROJECT_VERSION}.tar.gz, released with the program.\n\n")
 if(components STREQUAL "")
   string(APPEND notices_text
          "The program is linked dynamically: it carries no code of other projects, and\n"
