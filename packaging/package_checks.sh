@@ -172,6 +172,21 @@ expect_notices() {
     grep -Fx "======== $text, from /usr/share/common-licenses/$text" "$notices" >/dev/null ||
       fail "$packaged lacks the licence text $text"
   done
+  # Each part of the program under a licence of its own is in it (nm finds its symbol in the
+  # program as built, before the packages strip it), and the notices name it with that licence.
+  local part name symbol spdx symbols=""
+  if ((${#embedded_parts[@]} > 0)); then
+    need "$nm" nm binutils
+    symbols=$("$nm" "$built_program" | awk '{ print $NF }')
+  fi
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r name symbol _ _ spdx <<<"$part"
+    # A 32-bit Windows program's C symbols carry one more underscore.
+    grep -Ex "_?$symbol" <<<"$symbols" >/dev/null ||
+      fail "$built_program holds no $symbol, so no part named \"$name\""
+    grep -Fx -A2 "* $name" "$notices" | grep -Fx "  Licence: $spdx" >/dev/null ||
+      fail "$packaged does not name $name under $spdx"
+  done
 }
 
 check_report() {
@@ -211,28 +226,21 @@ check_notices() {
   fi
 }
 
-# The copyright file's header names, in its License field, the licence of each part the build
-# names, and the program holds each part (nm finds its symbol in the program as built, before the
-# packages strip it); each licence it names has a paragraph of its own.
+# The copyright file's header names, in its License field, the licence of each part of the
+# program that the build names, and each licence it names has a paragraph of its own.
 expect_copyright() {
-  local copyright=$1 part symbol licence licences symbols name
+  local copyright=$1 part licence licences name
   licences=$(sed -n '/^$/q; s/^License: //p' "$copyright")
   [[ -n "$licences" ]] || fail "$copyright has no License field in its header"
-  if ((${#embedded_parts[@]} > 0)); then
-    need "$nm" nm binutils
-    symbols=$("$nm" "$built_program" | awk '{ print $NF }')
-  fi
   for part in "${embedded_parts[@]}"; do
-    IFS='|' read -r name symbol _ licence _ <<<"$part"
-    grep -Fx "$symbol" <<<"$symbols" >/dev/null ||
-      fail "$built_program holds no $symbol, so no part named \"$name\""
+    IFS='|' read -r name _ _ licence _ <<<"$part"
     [[ " and $licences and " == *" and $licence and "* ]] ||
       fail "$copyright's header License \"$licences\" does not name $licence, of $name"
   done
   while IFS= read -r licence; do
     grep -Fx "License: $licence" "$copyright" >/dev/null ||
       fail "$copyright has no paragraph for the licence $licence"
-  done < <(sed 's/ and /\n/g' <<<"$licences")
+  done <<<"${licences// and /$'\n'}"
 }
 
 check_built_using() {

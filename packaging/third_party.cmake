@@ -171,21 +171,36 @@ string(CONCAT libiberty_exception
        "any restriction coming from the use of this file.  (The General Public License\n"
        "restrictions do apply in other respects; for example, they cover modification of\n"
        "the file, and distribution when not linked into a combined executable.)\n")
+# The parts of the program that come under licences of their own: each part's name, a symbol of
+# it that nm finds in the release program (which the package tests look for), its copyright line
+# and its licence, as a Debian copyright file names it and in SPDX. The lines are those of the
+# parts' source files in glibc 2.36 and GCC 12, which the Debian copyright files of libc6-dev and
+# gcc-12-base give only in part. GCC's libstdc++ carries libiberty's demangler wherever it is
+# linked statically (glibc and mingw-w64 here; the bare-metal programs leave it out).
+set(demangler_part "libiberty's C++ demangler (cp-demangle.c, libstdc++'s __cxa_demangle)|__cxa_demangle|2003-2022 Free Software Foundation, Inc.|GPL-2+ with libiberty-linking exception|GPL-2.0-or-later WITH GCC-exception-2.0")
 if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
-  # The parts of the static program that come under licences of their own: each part's name, a
-  # symbol of it that nm finds in the release program (which the package tests look for), its
-  # copyright line and its licence, as a Debian copyright file names it and in SPDX. The lines are
-  # those of the parts' source files in glibc 2.36 and GCC 12, which the Debian copyright files
-  # of libc6-dev and gcc-12-base give only in part.
   set(embedded_parts
       "the GNU C Library|__libc_start_main|1991-2022 Free Software Foundation, Inc.|LGPL-2.1+|LGPL-2.1-or-later"
       "glibc's random number generator (stdlib/random_r.c, from 4.4BSD)|random_r|1983 Regents of the University of California|BSD-3-clause|BSD-3-Clause"
       "GCC's run-time libraries (libstdc++, libgcc)|__gxx_personality_v0|1986-2022 Free Software Foundation, Inc.|GPL-3+ with GCC-Runtime-Library-3.1 exception|GPL-3.0-or-later WITH GCC-exception-3.1"
-      "libiberty's C++ demangler (cp-demangle.c, libstdc++'s __cxa_demangle)|__cxa_demangle|2003-2022 Free Software Foundation, Inc.|GPL-2+ with libiberty-linking exception|GPL-2.0-or-later WITH GCC-exception-2.0")
+      "${demangler_part}")
+elseif(c_library STREQUAL "msvcrt")
+  set(embedded_parts "${demangler_part}")
+endif()
+if(embedded_parts)
+  string(APPEND notices_text "\nParts of the program under licences and copyrights of their own:\n")
+  foreach(part IN LISTS embedded_parts)
+    string(REPLACE "|" ";" part "${part}")
+    list(GET part 0 part_name)
+    list(GET part 2 holder)
+    list(GET part 4 spdx_licence)
+    string(APPEND notices_text "\n* ${part_name}\n  Copyright ${holder}\n  Licence: ${spdx_licence}\n")
+  endforeach()
+endif()
+if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   set(holders "")
   set(licences Expat)
   set(part_lines "")
-  set(part_notices "")
   foreach(part IN LISTS embedded_parts)
     string(REPLACE "|" ";" part "${part}")
     list(GET part 0 part_name)
@@ -196,7 +211,6 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
     list(APPEND licences "${debian_licence}")
     string(APPEND rpm_licence " AND ${spdx_licence}")
     string(APPEND part_lines "\n  - ${part_name}:\n    ${holder}, ${debian_licence}")
-    string(APPEND part_notices "\n* ${part_name}\n  Copyright ${holder}\n  Licence: ${spdx_licence}\n")
   endforeach()
   list(REMOVE_DUPLICATES holders)
   list(JOIN holders "\n " holders)
@@ -265,14 +279,15 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
          " On Debian systems, the full text of the GNU General Public License, version 2,\n"
          " is in /usr/share/common-licenses/GPL-2. The exception:\n .${libiberty_lines}\n")
   string(APPEND notices_text
-         "\nThe parts of the program under licences and copyrights of their own:\n"
-         "${part_notices}"
          "\nRelinking with a changed C library (LGPL-2.1, section 6): the program's source\n"
          "is the source tarball ${source_tarball_name}, released with the program,\n"
          "under the MIT licence. To run the program with a changed GNU C Library, install\n"
          "that library and build the program again from its source (cmake --preset\n"
          "release, then cmake --build --preset release), or link it dynamically against\n"
-         "the library (add -DBRACKET_REPORT_STATIC=OFF to the first).\n"
+         "the library (add -DBRACKET_REPORT_STATIC=OFF to the first).\n")
+endif()
+if(demangler_part IN_LIST embedded_parts)
+  string(APPEND notices_text
          "\n\n======== libiberty's linking exception, from libiberty/cp-demangle.c\n\n"
          "${libiberty_exception}")
 endif()
