@@ -5,7 +5,7 @@
 set(package_name bracket-report)  # Debian's names allow no underscore; the program keeps its own
 set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_CONTACT "bracket_report authors <bracket-report@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, sorted by balance")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, each judged balanced or unbalanced")
 set(CPACK_PACKAGE_FILE_NAME
     ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
@@ -74,6 +74,14 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 
 set(package_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
+
+# The installed program loses the sections that name the compilers (.comment) and the notes
+# (.note) that dh_strip removes and rpmbuild's strip removes too, so that the Debian package, the
+# tarball and the RPM hold the same program bytes, and lintian finds no unneeded section.
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+    --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:bracket_report>\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The newest changelog entry must be the version being packaged.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
@@ -157,14 +165,20 @@ endif()
 # The copyright file and the notices name what the program carries from the toolchain, and the
 # Debian package's Built-Using field the source packages of those components (Debian Policy 7.8).
 include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
-file(READ ${CMAKE_CURRENT_LIST_DIR}/copyright project_copyright)
-file(WRITE ${PROJECT_BINARY_DIR}/copyright "${project_copyright}${third_party_copyright}")
-install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${third_party_notices}
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/copyright @ONLY)
+# The RPM's License names, in SPDX, the licences that the copyright file names.
+set(CPACK_RPM_PACKAGE_LICENSE "${rpm_licence}")
+# Debian Policy 12.3: the documentation in /usr/share/doc/PACKAGE is compressed with gzip -9n, all
+# but the copyright file; the notices are so in every Linux package alike.
+add_gzipped_copy(${third_party_notices} package_notices)
+add_custom_target(package_notices ALL DEPENDS ${package_notices})
+install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${package_notices}
         DESTINATION ${package_doc_dir})
 if(built_using)
-  # CPack has no setting for Built-Using; it writes the Source field on a line of its own, so the
-  # field follows the source package's name on the next line.
-  set(CPACK_DEBIAN_PACKAGE_SOURCE "${package_name}\nBuilt-Using: ${built_using}")
+  # CPack has no setting for Built-Using: a script run once the packages are made adds it to the
+  # Debian package's control file.
+  set(CPACK_BRACKET_REPORT_BUILT_USING "${built_using}")
+  list(PREPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_control.cmake)
 endif()
 
 # A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.

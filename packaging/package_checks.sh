@@ -13,7 +13,9 @@
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
-#   lintian       lintian finds no error and no warning in the Debian package;
+#   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
+#                 overrides do not explain, and each override has a comment that says why;
+#   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
@@ -150,8 +152,13 @@ expect_pe_headers() {
 # FOLDER's THIRD-PARTY-NOTICES names each toolchain package the build names, with the version dpkg
 # has installed, and holds each licence text.
 expect_notices() {
-  local notices=$1/THIRD-PARTY-NOTICES package version text
-  [[ -s "$notices" ]] || fail "$notices is missing or empty"
+  local notices=$scratch/THIRD-PARTY-NOTICES package version text packaged=$1/$notices_name
+  [[ -s "$packaged" ]] || fail "$packaged is missing or empty"
+  if [[ "$notices_name" == *.gz ]]; then
+    gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
+  else
+    cp "$packaged" "$notices"
+  fi
   if ((${#third_party_packages[@]} == 0)) && [[ "$program_link" != dynamic || $platform_kind != linux ]]; then
     fail "the build names no toolchain package for a program that carries its libraries"
   fi
@@ -159,11 +166,26 @@ expect_notices() {
     need "$dpkg_query" dpkg-query dpkg
     version=$("$dpkg_query" -W -f='${Version}' "$package")
     grep -Fx "  Version: $version, from the Debian package $package" "$notices" >/dev/null ||
-      fail "$notices does not name $package $version"
+      fail "$packaged does not name $package $version"
   done
   for text in "${licence_texts[@]}"; do
     grep -Fx "======== $text, from /usr/share/common-licenses/$text" "$notices" >/dev/null ||
-      fail "$notices lacks the licence text $text"
+      fail "$packaged lacks the licence text $text"
+  done
+  # Each part of the program under a licence of its own is in it (nm finds its symbol in the
+  # program as built, before the packages strip it), and the notices name it with that licence.
+  local part name symbol spdx symbols=""
+  if ((${#embedded_parts[@]} > 0)); then
+    need "$nm" nm binutils
+    symbols=$("$nm" "$built_program" | awk '{ print $NF }')
+  fi
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r name symbol _ _ spdx <<<"$part"
+    # A 32-bit Windows program's C symbols carry one more underscore.
+    grep -Ex "_?$symbol" <<<"$symbols" >/dev/null ||
+      fail "$built_program holds no $symbol, so no part named \"$name\""
+    grep -Fx -A2 "* $name" "$notices" | grep -Fx "  Licence: $spdx" >/dev/null ||
+      fail "$packaged does not name $name under $spdx"
   done
 }
 
@@ -199,10 +221,26 @@ check_notices() {
   unpack "$kind" "$scratch/unpacked"
   folder=$(packaged notices "$kind" "$scratch/unpacked")
   expect_notices "$folder"
-  if [[ "$kind" == deb && ${#third_party_packages[@]} -gt 0 ]]; then
-    grep -Fx "Files: $program_in_deb" "$folder/copyright" >/dev/null ||
-      fail "$folder/copyright has no paragraph for $program_in_deb"
+  if [[ "$kind" == deb ]]; then
+    expect_copyright "$folder/copyright"
   fi
+}
+
+# The copyright file's header names, in its License field, the licence of each part of the
+# program that the build names, and each licence it names has a paragraph of its own.
+expect_copyright() {
+  local copyright=$1 part licence licences name
+  licences=$(sed -n '/^$/q; s/^License: //p' "$copyright")
+  [[ -n "$licences" ]] || fail "$copyright has no License field in its header"
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r name _ _ licence _ <<<"$part"
+    [[ " and $licences and " == *" and $licence and "* ]] ||
+      fail "$copyright's header License \"$licences\" does not name $licence, of $name"
+  done
+  while IFS= read -r licence; do
+    grep -Fx "License: $licence" "$copyright" >/dev/null ||
+      fail "$copyright has no paragraph for the licence $licence"
+  done <<<"${licences// and /$'\n'}"
 }
 
 check_built_using() {
@@ -222,7 +260,21 @@ check_lintian() {
   local file
   need "$lintian" lintian lintian
   file=$(package_file deb)
-  "$lintian" --fail-on error,warning "$file" || fail "lintian found an error or a warning in $file"
+  # Each override in the package says why, in the comment right before it, which lintian shows
+  # with the override.
+  unpack deb "$scratch/unpacked"
+  local overrides=$scratch/unpacked/usr/share/lintian/overrides/$package_name line previous=""
+  if [[ -f "$overrides" ]]; then
+    while IFS= read -r line; do
+      if [[ -n "$line" && "$line" != \#* && "$previous" != \#* ]]; then
+        fail "$overrides: the override $line has no comment before it that says why"
+      fi
+      previous=$line
+    done <"$overrides"
+  fi
+  "$lintian" --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$file" ||
+    fail "lintian found a tag in $file that no override explains"
 }
 
 check_rpmlint() {
@@ -246,7 +298,7 @@ check_rpmlint() {
 }
 
 check_rpm_install() {
-  local file root=$scratch/root program notices paths path
+  local file root=$scratch/root program notices paths path expected part licence tag
   need "$rpm" rpm rpm
   file=$(package_file rpm)
   "$rpm" --root "$root" --initdb
@@ -255,11 +307,42 @@ check_rpm_install() {
   notices=$(packaged notices rpm "$root")
   expect_report "$program"
   expect_notices "$notices"
+  # Its License names, in SPDX, the program's licence and that of each part the build names.
+  expected=MIT
+  for part in "${embedded_parts[@]}"; do
+    IFS='|' read -r _ _ _ _ licence <<<"$part"
+    expected+=" AND $licence"
+  done
+  tag=$("$rpm" -qp --queryformat '%{LICENSE}' "$file")
+  [[ "$tag" == "$expected" ]] || fail "the RPM's License is \"$tag\", not \"$expected\""
   paths=$("$rpm" -qpl "$file")
   "$rpm" --root "$root" -e "$rpm_name"
   while IFS= read -r path; do
     [[ ! -e "$root$path" ]] || fail "erasing the RPM left $path behind"
   done <<<"$paths"
+}
+
+# The program of each package this build makes for Linux, the RPM's as rpm installs it.
+check_same_program() {
+  local each program first="" first_kind
+  for each in deb tgz rpm; do
+    [[ " ${package_kinds[*]} " == *" $each "* ]] || continue
+    if [[ $each == rpm ]]; then
+      need "$rpm" rpm rpm
+      "$rpm" --root "$scratch/rpm" --initdb
+      "$rpm" --root "$scratch/rpm" -i --nodeps --noscripts "$(package_file rpm)"
+      program=$(packaged program rpm "$scratch/rpm")
+    else
+      unpack "$each" "$scratch/$each"
+      program=$(packaged program "$each" "$scratch/$each")
+    fi
+    if [[ -z "$first" ]]; then
+      first=$program first_kind=$each
+    else
+      cmp "$first" "$program" || fail "the $each package's program is not the $first_kind package's"
+    fi
+  done
+  [[ -n "$first" && "$program" != "$first" ]] || fail "fewer than two packages hold the program"
 }
 
 check_manual() {
@@ -341,7 +424,8 @@ check_source_tarball() {
 }
 
 case $check in
-  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | manual | install | \
+  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | same_program | \
+    manual | install | \
     source_tarball)
     "check_$check"
     ;;

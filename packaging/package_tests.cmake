@@ -104,7 +104,7 @@ endforeach()
 set(install_layout
     ${CMAKE_INSTALL_BINDIR}/${program_name}
     ${CMAKE_INSTALL_MANDIR}/man1/bracket_report.1.gz
-    ${doc_folder}/THIRD-PARTY-NOTICES
+    ${doc_folder}/THIRD-PARTY-NOTICES.gz
     ${doc_folder}/changelog.gz
     ${doc_folder}/copyright)
 
@@ -162,9 +162,19 @@ config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
 config_array(install_layout ${install_layout})
 config_value(doc_folder ${doc_folder})
+# A Linux package compresses its notices, as Debian does its documentation; the others do not.
+if(platform_kind STREQUAL "linux")
+  config_value(notices_name THIRD-PARTY-NOTICES.gz)
+else()
+  config_value(notices_name THIRD-PARTY-NOTICES)
+endif()
+config_array(embedded_parts ${embedded_parts})
+config_value(nm ${CMAKE_NM})
+config_array(package_kinds ${package_kinds})
 config_value(manual_page ${PROJECT_BINARY_DIR}/man/bracket_report.1)
 config_value(rpmlintrc ${CMAKE_CURRENT_LIST_DIR}/bracket-report.rpmlintrc)
 config_value(rpm_name ${package_name})
+config_value(package_name ${package_name})
 config_value(source_tarball ${source_tarball})
 config_value(readme ${PROJECT_SOURCE_DIR}/README.md)
 foreach(kind deb tgz rpm zip)
@@ -211,6 +221,10 @@ endif()
 if(rpm IN_LIST package_kinds)
   add_package_test(rpmlint)
   add_package_test(rpm_install)
+endif()
+list(LENGTH package_kinds kind_count)
+if(platform_kind STREQUAL "linux" AND kind_count GREATER 1)
+  add_package_test(same_program)
 endif()
 if(platform_kind STREQUAL "linux")
   # Both install into a prefix of their own, and each writes the build's install_manifest.txt.

@@ -7,7 +7,9 @@ set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_HOST_SYSTEM_PROCESSOR})
 set(CPACK_RPM_FILE_NAME
     ${package_name}-${PROJECT_VERSION}-${CPACK_RPM_PACKAGE_RELEASE}.${CPACK_RPM_PACKAGE_ARCHITECTURE}.rpm)
-set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# RPM-based distributions have dropped the Group tag; CPack writes one whatever is set, so it
+# says what a distribution that still reads it would file the program under.
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
 # RPM-based distributions start a summary with a capital letter, as Debian does not.
 string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 summary_start)
 string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 summary_rest)

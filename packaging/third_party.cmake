@@ -5,7 +5,13 @@
 # them with no edit. Sets
 #   third_party_notices   the path of THIRD-PARTY-NOTICES, made in the build folder: every
 #                         component, its version, licence and source, then the licence texts;
-#   third_party_copyright  paragraphs for the Debian copyright file, one per component;
+#   third_party_copyright_header  the fields that the Debian copyright file's header gives the
+#                         whole program: its copyright lines, licences and a comment on what it
+#                         holds and where the sources are kept;
+#   third_party_copyright  the copyright file's licence paragraphs for those licences;
+#   rpm_licence           the RPM's License, in SPDX, of the same licences;
+#   embedded_parts        the parts of the program under licences of their own, with a symbol of
+#                         each, which the package tests look for in the program;
 #   built_using           the Debian Built-Using field's value (the components' source packages);
 #   third_party_packages  the Debian packages named, and third_party_texts the licence texts held,
 #                         which the package tests read the notices against.
@@ -61,7 +67,10 @@ set(system_name "${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}")
 if(debian_architecture)
   set(system_name "${CMAKE_SYSTEM_NAME} ${debian_architecture}")
 endif()
-set(notices_text "Third-party components of bracket_report ${PROJECT_VERSION} for ${system_name}\n\n")
+string(CONCAT notices_text
+       "Third-party components of bracket_report ${PROJECT_VERSION} for ${system_name}\n\n"
+       "The program's own source, under the MIT licence, is the source tarball\n"
+       "${package_name}-${PROJECT_VERSION}.tar.gz, released with the program.\n\n")
 if(components STREQUAL "")
   string(APPEND notices_text
          "The program is linked dynamically: it carries no code of other projects, and\n"
@@ -73,25 +82,18 @@ else()
          "of the packages they were built from, follow the list.\n")
 endif()
 set(third_party_copyright "")
-set(debian_licences "")
-set(copyright_holders "")
-set(copyright_comment "")
-set(licence_paragraphs "")
 set(built_using "")
 set(third_party_packages "")
 set(texts "")
 set(copyright_files "")
+set(snapshots "")
+set(all_versions "")
 foreach(component IN LISTS components)
   string(REPLACE "|" ";" fields "${component}")
   list(GET fields 0 name)
   list(GET fields 1 licence)
   list(GET fields 2 libraries)
   list(GET fields 3 licence_texts)
-  set(debian_licence "")
-  list(LENGTH fields field_count)
-  if(field_count GREATER 4)
-    list(GET fields 4 debian_licence)
-  endif()
   string(REPLACE "," ";" libraries "${libraries}")
   set(packages "")
   foreach(library IN LISTS libraries)
@@ -131,11 +133,19 @@ foreach(component IN LISTS components)
     list(GET described 0 version)
     list(GET described 1 source)
     list(GET described 2 source_version)
+    # snapshot.debian.org keeps every version Debian's archive has held, by source package and
+    # version, once the mirrors have dropped it.
+    string(REPLACE "+" "%2B" snapshot_version "${source_version}")
+    string(REPLACE ":" "%3A" snapshot_version "${snapshot_version}")
+    set(snapshot https://snapshot.debian.org/package/${source}/${snapshot_version}/)
     string(APPEND notices_text
            "  Version: ${version}, from the Debian package ${package}\n"
-           "  Source: Debian's source package ${source}, version ${source_version} "
-           "(apt-get source ${source}=${source_version})\n")
+           "  Source: Debian's source package ${source}, version ${source_version},\n"
+           "    kept at ${snapshot}\n"
+           "    (and by apt-get source ${source}=${source_version} while Debian's mirrors hold it)\n")
+    list(APPEND snapshots "${source} ${source_version}, at ${snapshot}")
     list(APPEND versions "${package} ${version}")
+    list(APPEND all_versions "${package} ${version}")
     list(APPEND built_using "${source} (= ${source_version})")
     list(APPEND copyright_files /usr/share/doc/${package}/copyright)
   endforeach()
@@ -144,41 +154,142 @@ foreach(component IN LISTS components)
            "  Version: not known, since the toolchain's libraries are not from Debian packages\n")
   endif()
   list(APPEND texts ${licence_texts})
-  list(JOIN versions ", " versions)
-  if(debian_licence)
-    list(APPEND debian_licences "${debian_licence}")
-    string(APPEND copyright_holders "\n The authors of ${name}")
-    string(APPEND copyright_comment "\n ${name}: ${versions}, under ${licence};")
-    list(GET licence_texts 0 common_licence)
-    string(APPEND licence_paragraphs
-           "\nLicense: ${debian_licence}\n"
-           " On Debian systems, the full text of the licence is in\n"
-           " /usr/share/common-licenses/${common_licence}; THIRD-PARTY-NOTICES in this\n"
-           " folder holds it, with the component's copyright notices and exceptions.\n")
-  endif()
 endforeach()
 list(REMOVE_DUPLICATES built_using)
 list(JOIN built_using ", " built_using)
-if(debian_licences)
-  list(JOIN debian_licences " and " debian_licences)
-  string(APPEND third_party_copyright
-         "\nFiles: usr/bin/bracket_report\n"
-         "Copyright: 2026 The bracket_report authors${copyright_holders}\n"
-         "License: Expat and ${debian_licences}\n"
-         "Comment: The program is linked statically, so it carries code of these\n"
-         " components, named with the Debian packages they come from:"
-         "${copyright_comment}\n"
-         " THIRD-PARTY-NOTICES in this folder names their sources.\n"
-         "${licence_paragraphs}")
-endif()
+list(REMOVE_DUPLICATES snapshots)
 
+set(source_tarball_name ${package_name}-${PROJECT_VERSION}.tar.gz)
+set(third_party_copyright_header "")
+set(third_party_copyright "")
+set(embedded_parts "")
+set(rpm_licence MIT)
+string(CONCAT libiberty_exception
+       "In addition to the permissions in the GNU General Public License, the Free Software\n"
+       "Foundation gives you unlimited permission to link the compiled version of this file\n"
+       "into combinations with other programs, and to distribute those combinations without\n"
+       "any restriction coming from the use of this file.  (The General Public License\n"
+       "restrictions do apply in other respects; for example, they cover modification of\n"
+       "the file, and distribution when not linked into a combined executable.)\n")
+# The parts of the program that come under licences of their own: each part's name, a symbol of
+# it that nm finds in the release program (which the package tests look for), its copyright line
+# and its licence, as a Debian copyright file names it and in SPDX. The lines are those of the
+# parts' source files in glibc 2.36 and GCC 12, which the Debian copyright files of libc6-dev and
+# gcc-12-base give only in part. GCC's libstdc++ carries libiberty's demangler wherever it is
+# linked statically (glibc and mingw-w64 here; the bare-metal programs leave it out).
+set(demangler_part "libiberty's C++ demangler (cp-demangle.c, libstdc++'s __cxa_demangle)|__cxa_demangle|2003-2022 Free Software Foundation, Inc.|GPL-2+ with libiberty-linking exception|GPL-2.0-or-later WITH GCC-exception-2.0")
 if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+  set(embedded_parts
+      "the GNU C Library|__libc_start_main|1991-2022 Free Software Foundation, Inc.|LGPL-2.1+|LGPL-2.1-or-later"
+      "glibc's random number generator (stdlib/random_r.c, from 4.4BSD)|random_r|1983 Regents of the University of California|BSD-3-clause|BSD-3-Clause"
+      "GCC's run-time libraries (libstdc++, libgcc)|__gxx_personality_v0|1986-2022 Free Software Foundation, Inc.|GPL-3+ with GCC-Runtime-Library-3.1 exception|GPL-3.0-or-later WITH GCC-exception-3.1"
+      "${demangler_part}")
+elseif(c_library STREQUAL "msvcrt")
+  set(embedded_parts "${demangler_part}")
+endif()
+if(embedded_parts)
+  string(APPEND notices_text "\nParts of the program under licences and copyrights of their own:\n")
+  foreach(part IN LISTS embedded_parts)
+    string(REPLACE "|" ";" part "${part}")
+    list(GET part 0 part_name)
+    list(GET part 2 holder)
+    list(GET part 4 spdx_licence)
+    string(APPEND notices_text "\n* ${part_name}\n  Copyright ${holder}\n  Licence: ${spdx_licence}\n")
+  endforeach()
+endif()
+if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+  set(holders "")
+  set(licences Expat)
+  set(part_lines "")
+  foreach(part IN LISTS embedded_parts)
+    string(REPLACE "|" ";" part "${part}")
+    list(GET part 0 part_name)
+    list(GET part 2 holder)
+    list(GET part 3 debian_licence)
+    list(GET part 4 spdx_licence)
+    list(APPEND holders "${holder}")
+    list(APPEND licences "${debian_licence}")
+    string(APPEND rpm_licence " AND ${spdx_licence}")
+    string(APPEND part_lines "\n  - ${part_name}:\n    ${holder}, ${debian_licence}")
+  endforeach()
+  list(REMOVE_DUPLICATES holders)
+  list(JOIN holders "\n " holders)
+  list(JOIN licences " and " licences)
+  list(JOIN snapshots ";\n  " snapshot_lines)
+  list(JOIN all_versions ",\n  " third_party_package_words)
+  # The copyright file's header names the whole of what the program holds: the code of the other
+  # projects is in no file of this source tree, so no Files paragraph can name it.
+  string(APPEND third_party_copyright_header
+         "\nCopyright: 2026 The bracket_report authors\n ${holders}\n"
+         "License: ${licences}\n"
+         "Comment: The program is linked statically, so beside the code of this source\n"
+         " (Files: *) it holds code of the C and C++ libraries it was linked with, which\n"
+         " no file of this source holds, from the Debian packages\n"
+         "  ${third_party_package_words}:${part_lines}\n"
+         " .\n"
+         " The program's source is the source tarball ${source_tarball_name},\n"
+         " released with this package. Debian's source packages of those libraries are\n"
+         " kept by its snapshot archive, by source package and version:\n"
+         "  ${snapshot_lines}.\n"
+         " THIRD-PARTY-NOTICES.gz in this folder names them too, with their Debian\n"
+         " copyright files.")
+  # The licence texts: a pointer to those that /usr/share/common-licenses holds, in full those it
+  # lacks (Debian Policy 12.5), taken from the Debian copyright files of the packages named.
+  file(READ /usr/share/doc/libc6-dev/copyright glibc_copyright)
+  string(FIND "${glibc_copyright}" "incorporated from 4.4 BSD" bsd_start)
+  string(SUBSTRING "${glibc_copyright}" ${bsd_start} -1 bsd_text)
+  string(REGEX MATCH "Redistribution and use[^*]*SUCH DAMAGE\\." bsd_text "${bsd_text}")
+  set(gcc_copyright_file "")
+  foreach(path IN LISTS copyright_files)
+    if(path MATCHES "/gcc-[0-9]+-base/|/libstdc\\+\\+|/libgcc")
+      set(gcc_copyright_file ${path})
+    endif()
+  endforeach()
+  set(rle_text "")
+  if(gcc_copyright_file)
+    file(READ ${gcc_copyright_file} gcc_copyright)
+    string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION\n.*requirements of the license of GCC\\."
+           rle_text "${gcc_copyright}")
+  endif()
+  if(bsd_text STREQUAL "" OR rle_text STREQUAL "")
+    message(FATAL_ERROR "The Debian copyright files of libc6-dev and of GCC's libraries do not "
+                        "hold the 4.4BSD licence and the GCC Runtime Library Exception where "
+                        "packaging/third_party.cmake looks for them.")
+  endif()
+  # A licence text as a field's continuation lines: indented by one space, a blank line as " .".
+  function(continuation text variable)
+    string(REGEX REPLACE "\n[ \t]*" "\n " text "\n${text}")
+    string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+    string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+    string(REGEX REPLACE "[ \n]+$" "" text "${text}")
+    set(${variable} "${text}" PARENT_SCOPE)
+  endfunction()
+  continuation("${bsd_text}" bsd_lines)
+  continuation("${rle_text}" rle_lines)
+  continuation("${libiberty_exception}" libiberty_lines)
+  string(APPEND third_party_copyright
+         "\nLicense: LGPL-2.1+\n"
+         " On Debian systems, the full text of the GNU Lesser General Public License,\n"
+         " version 2.1, is in /usr/share/common-licenses/LGPL-2.1.\n"
+         "\nLicense: BSD-3-clause${bsd_lines}\n"
+         "\nLicense: GPL-3+ with GCC-Runtime-Library-3.1 exception\n"
+         " On Debian systems, the full text of the GNU General Public License, version 3,\n"
+         " is in /usr/share/common-licenses/GPL-3. The exception:\n .${rle_lines}\n"
+         "\nLicense: GPL-2+ with libiberty-linking exception\n"
+         " On Debian systems, the full text of the GNU General Public License, version 2,\n"
+         " is in /usr/share/common-licenses/GPL-2. The exception:\n .${libiberty_lines}\n")
   string(APPEND notices_text
          "\nRelinking with a changed C library (LGPL-2.1, section 6): the program's source\n"
-         "is public, under the MIT licence. To run the program with a changed GNU C\n"
-         "Library, install that library and build the program again from its source\n"
-         "(cmake --preset release, then cmake --build --preset release), or link it\n"
-         "dynamically against the library (add -DBRACKET_REPORT_STATIC=OFF to the first).\n")
+         "is the source tarball ${source_tarball_name}, released with the program,\n"
+         "under the MIT licence. To run the program with a changed GNU C Library, install\n"
+         "that library and build the program again from its source (cmake --preset\n"
+         "release, then cmake --build --preset release), or link it dynamically against\n"
+         "the library (add -DBRACKET_REPORT_STATIC=OFF to the first).\n")
+endif()
+if(demangler_part IN_LIST embedded_parts)
+  string(APPEND notices_text
+         "\n\n======== libiberty's linking exception, from libiberty/cp-demangle.c\n\n"
+         "${libiberty_exception}")
 endif()
 
 list(REMOVE_DUPLICATES texts)
