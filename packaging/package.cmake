@@ -14,6 +14,8 @@ set(CPACK_STRIP_FILES ON)
 # package is put in an order and modes that the builder's file system and umask do not choose.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_order.cmake)
+# The date every package's files get, which CPack and the scripts it runs read.
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 # The tools that script needs (ar, tar, gzip) are found when packages are made, not at configure.
 set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
 
