@@ -143,7 +143,7 @@ function(texts_exit_statuses result style kind)
     else()
       # The status, then its words from the fifth column on.
       string(SUBSTRING "${status}    " 0 4 lead)
-      texts_wrapped(entry "${lead}${words}" 76 "" "    ")
+      texts_wrapped(entry "${words}" 76 "${lead}" "    ")
       string(APPEND text "${entry}")
     endif()
   endforeach()
