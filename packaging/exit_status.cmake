@@ -39,8 +39,7 @@ exit_status(129 "linux wasi"
   hung up (its window was closed) while the program still had more to write. The program leaves
   the signal to its default action, as `cat` does, and prints nothing about it.")
 exit_status_note(129 wasi
-  "It is Node.js, which runs the program, that `SIGHUP` ends; Node.js leaves the signal to its
-  default action.")
+  "It is Node.js, which runs the program, that the signal ends.")
 exit_status(153 linux
   "In a shell, when `SIGXFSZ` ended the program: the report went past the file size limit
   (`ulimit -f`); the file holds the report's first bytes, up to the limit.")
