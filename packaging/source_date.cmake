@@ -2,9 +2,10 @@
 # The time every package is dated by, SOURCE_DATE_EPOCH, so that every build of one commit makes
 # the same bytes with nothing exported: the builder's own where the environment sets it, else the
 # time of the checked-out commit in a git checkout, else the commit time that an unpacked source
-# tarball records (packaging/source_date_epoch). Configuring says which it took. CPack, rpmbuild
-# and the packaging scripts get it through packaging/source_date_for_packages.cmake. Sets
-# `source_checkout` to the checkout's root where the source is one, or to nothing.
+# tarball records (packaging/source_date_epoch); in a copy that is neither, none. Configuring says
+# which it took. CPack, rpmbuild and the packaging scripts get it through
+# packaging/source_date_for_packages.cmake. Sets `source_checkout` to the checkout's root where the
+# source is one, or to nothing.
 find_program(BRACKET_REPORT_GIT git)
 set(source_checkout "")
 if(BRACKET_REPORT_GIT)
@@ -36,9 +37,12 @@ else()
   set(source_date_epoch "${recorded}")
   set(source_date_from "packaging/source_date_epoch, which the source tarball records")
   if(source_date_epoch MATCHES "Format")
-    message(FATAL_ERROR
-      "${PROJECT_SOURCE_DIR} is neither a git checkout nor an unpacked source tarball, so the "
-      "packages have no date: set SOURCE_DATE_EPOCH to one, in seconds since 1970.")
+    # A copy of the sources with no commit to date them by: the program builds as well, and the
+    # packages have the times the files were made.
+    message(STATUS "Package date: none, since ${PROJECT_SOURCE_DIR} is neither a git checkout nor "
+                   "an unpacked source tarball; set SOURCE_DATE_EPOCH for packages that are the "
+                   "same bytes from every build")
+    return()
   endif()
 endif()
 if(NOT source_date_epoch MATCHES "^[0-9]+$")
