@@ -5,7 +5,12 @@
 set(package_name bracket-report)  # Debian's names allow no underscore; the program keeps its own
 set(CPACK_PACKAGE_NAME ${package_name})
 set(CPACK_PACKAGE_CONTACT "bracket_report authors <bracket-report@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pseudo-random bracket strings, each judged balanced or unbalanced")
+# The summary and the description of every package, from packaging/description.cmake; Debian
+# shows the long description as it stands, so its lines are kept within 80 columns.
+include(${CMAKE_CURRENT_LIST_DIR}/texts.cmake)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${description_summary}")
+texts_wrapped(CPACK_PACKAGE_DESCRIPTION "${description_text}" 76 "" "")
+string(REGEX REPLACE "\n$" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME
     ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_STRIP_FILES ON)
@@ -14,15 +19,32 @@ set(CPACK_STRIP_FILES ON)
 # package is put in an order and modes that the builder's file system and umask do not choose.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_order.cmake)
+# The date every package's files get, which CPack and the scripts it runs read.
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 # The tools that script needs (ar, tar, gzip) are found when packages are made, not at configure.
 set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
+
+# The README.txt of a platform kind's package, in the build folder, from TEMPLATE: the description
+# and the exit statuses that KIND's programs end with, filled in.
+function(configure_readme template kind)
+  texts_marked(readme_description "${description_text}" plain)
+  texts_wrapped(readme_description "${readme_description}" 76 "" "")
+  string(REGEX REPLACE "\n$" "" readme_description "${readme_description}")
+  texts_exit_statuses(readme_exit_statuses plain ${kind})
+  string(REGEX MATCHALL "(^|\n)[0-9]+" statuses "${readme_exit_statuses}")
+  string(REPLACE "\n" "" statuses "${statuses}")
+  list(JOIN statuses ", " statuses)
+  message(STATUS "README.txt: the exit statuses of ${kind} programs, ${statuses}")
+  configure_file(${template} ${PROJECT_BINARY_DIR}/README.txt @ONLY)
+endfunction()
 
 if(WIN32)
   # A Windows user unpacks the program beside its licence, the notices of what it carries, and a
   # short text on how to run it.
   include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
   install(FILES LICENSE ${third_party_notices} DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION . RENAME README.txt)
+  configure_readme(${CMAKE_CURRENT_LIST_DIR}/README-windows.txt.in windows)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
@@ -34,7 +56,8 @@ if(WASI)
   # The module runs under any WASI runtime; the tarball brings the one for Node.js with it.
   include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
   install(FILES LICENSE ${third_party_notices} packaging/wasi/run_wasi.mjs DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt DESTINATION .)
+  configure_readme(${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt.in wasi)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
@@ -56,8 +79,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
   if(c_library STREQUAL "picolibc")
     set(rand_words ", whose rand is newlib's")
   endif()
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in ${PROJECT_BINARY_DIR}/README.txt
-                 @ONLY)
+  configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
   install(FILES LICENSE ${third_party_notices} ${raw_image} ${PROJECT_BINARY_DIR}/README.txt
           DESTINATION .)
   set(CPACK_PACKAGE_FILE_NAME
@@ -121,15 +143,6 @@ else()
   message(STATUS "Packages: a Debian package and a tarball; no RPM, since rpmbuild was not "
                  "found (on Debian: apt-get install rpm)")
 endif()
-# Debian shows the long description as it stands, so its lines are kept within 80 columns.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "bracket_report makes pseudo-random strings of 100 brackets from the three\n"
-       "pairs (), {} and [], each well nested, and prints every one with an index\n"
-       "and a verdict: O when it is balanced, X when brackets are left open at its\n"
-       "end. It stops once it has accepted five strings of each verdict.\n"
-       "It reads no arguments or input, and since its generator is never seeded,\n"
-       "every run on one platform prints the same report.")
-
 if(make_rpm)
   include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
 endif()

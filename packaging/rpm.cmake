@@ -10,11 +10,9 @@ set(CPACK_RPM_FILE_NAME
 # RPM-based distributions have dropped the Group tag; CPack writes one whatever is set, so it
 # says what a distribution that still reads it would file the program under.
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Text")
-# RPM-based distributions start a summary with a capital letter, as Debian does not.
-string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 summary_start)
-string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 summary_rest)
-string(TOUPPER "${summary_start}" summary_start)
-set(CPACK_RPM_PACKAGE_SUMMARY "${summary_start}${summary_rest}")
+# The summary that every package gives (packaging/description.cmake), which starts with a capital
+# letter, as rpmlint asks.
+set(CPACK_RPM_PACKAGE_SUMMARY "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_VENDOR "bracket_report authors")
 # A static program needs nothing at run time, though rpm would take a static PIE for a program

@@ -6,20 +6,12 @@
 # binary tarball), or alone by `cmake --build BUILD --target source_tarball`; a build makes none
 # otherwise, so a build with nothing changed does nothing. It needs a git checkout of the source;
 # built from an unpacked tarball, configuring says so and none is made. Sets `source_tarball` to
-# its path, or to nothing.
-find_program(BRACKET_REPORT_GIT git)
-set(source_checkout "")
-if(BRACKET_REPORT_GIT)
-  execute_process(COMMAND ${BRACKET_REPORT_GIT} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
-                  OUTPUT_VARIABLE source_checkout OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE git_status ERROR_QUIET)
-  if(NOT git_status EQUAL 0)
-    set(source_checkout "")
-  endif()
-endif()
+# its path, or to nothing. Reads `source_checkout`, which packaging/source_date.cmake sets. The
+# tarball records its commit's time in packaging/source_date_epoch, for a build of it to date its
+# packages by.
 set(source_tarball_name ${package_name}-${PROJECT_VERSION})
 set(source_tarball "")
-if(source_checkout AND source_checkout STREQUAL PROJECT_SOURCE_DIR)
+if(source_checkout)
   set(source_tarball ${PROJECT_BINARY_DIR}/${source_tarball_name}.tar.gz)
   set(CPACK_BRACKET_REPORT_GIT ${BRACKET_REPORT_GIT})
   set(CPACK_BRACKET_REPORT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
