@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,10 +133,15 @@ struct terminal_run {
     std::string err;
 };
 
+// Whether the terminal is only the program's standard output, or also the controlling terminal of
+// the program's session.
+enum class terminal_role { only_output, controlling };
+
 // Starts the program with its standard output on a pseudo-terminal that has room for its first
 // strings but not for the whole report, waits until the program waits for more room, and then
 // closes the terminal's other end, as a terminal window that is closed does.
-terminal_run run_until_the_terminal_hangs_up() {
+
+terminal_run run_until_the_terminal_hangs_up(terminal_role role) {
     // A machine without pseudo-terminals (a container with no /dev/pts of its own) fails one of
     // these steps; the test is then skipped, with the reason.
     const auto no_terminal = [](const char* step) {
@@ -178,18 +182,29 @@ terminal_run run_until_the_terminal_hangs_up() {
     owned_descriptor err_read(err_pipe[0]);
     owned_descriptor err_write(err_pipe[1]);
 
+    // As the controlling terminal, the child leads a session of its own, which posix_spawn makes
+    // before it opens the files, and opens the terminal without O_NOCTTY and for reading too
+    // (Linux gives a terminal opened only for writing to no session), as a terminal window's shell
+    // has it.
+    const bool controlling = role == terminal_role::controlling;
     spawn_records records;
     posix_spawn_file_actions_addopen(&records.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&records.actions, STDOUT_FILENO, terminal_name.c_str(),
-                                     O_WRONLY | O_NOCTTY, 0);
+                                     controlling ? O_RDWR : O_WRONLY | O_NOCTTY, 0);
     posix_spawn_file_actions_adddup2(&records.actions, err_write.descriptor, STDERR_FILENO);
-    // A hangup must not end the child by a signal whose action it inherited.
+    // A hangup must not end the child by a signal whose action or mask it inherited.
     sigset_t default_signals;
     sigemptyset(&default_signals);
     sigaddset(&default_signals, SIGPIPE);
     sigaddset(&default_signals, SIGHUP);
     posix_spawnattr_setsigdefault(&records.attributes, &default_signals);
-    posix_spawnattr_setflags(&records.attributes, POSIX_SPAWN_SETSIGDEF);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigmask(&records.attributes, &no_signals);
+    const short session = controlling ? POSIX_SPAWN_SETSID : 0;
+    posix_spawnattr_setflags(
+        &records.attributes,
+        static_cast<short>(session | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
 
     // A cross-built program is started through its emulator, which takes it as an argument.
     std::vector<std::string> words = emulator_words();
@@ -242,7 +257,7 @@ terminal_run run_until_the_terminal_hangs_up() {
 // On a terminal the C library writes each line as it ends, and a failed write there can show
 // only in the stream's error flag; the reason must survive that.
 TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
-    const terminal_run run = run_until_the_terminal_hangs_up();
+    const terminal_run run = run_until_the_terminal_hangs_up(terminal_role::only_output);
     if (!run.no_terminal.empty()) {
         GTEST_SKIP() << run.no_terminal;
     }
@@ -253,122 +268,13 @@ TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
                            std::strerror(EIO) + "\n");
 }
 
-// A pseudo-terminal filled as above, with its name, its other end and the descriptor that filled
-// it; `ready` is false, with a failure added, when any step failed.
-struct filled_terminal {
-    owned_descriptor terminal{-1};
-    owned_descriptor filler{-1};
-    std::string name;
-    bool ready = false;
-};
-
-void open_filled_terminal(filled_terminal& opened) {
-    opened.terminal.descriptor = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (opened.terminal.descriptor == -1 || ::grantpt(opened.terminal.descriptor) != 0 ||
-        ::unlockpt(opened.terminal.descriptor) != 0 ||
-        ::ptsname(opened.terminal.descriptor) == nullptr) {
-        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-        return;
-    }
-    opened.name = ::ptsname(opened.terminal.descriptor);
-    opened.filler.descriptor =
-        ::open(opened.name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    constexpr std::size_t room = 1024;
-    if (opened.filler.descriptor == -1 ||
-        !fill_leaving_room({opened.terminal.descriptor, opened.filler.descriptor}, room)) {
-        ADD_FAILURE() << "could not fill the pseudo-terminal: " << std::strerror(errno);
-        return;
-    }
-    opened.ready = true;
-}
-
-// Starts the program as the leader of a session of its own whose controlling terminal is its
-// standard output, as a shell in a terminal window starts it, and hangs that terminal up once the
-// program waits for room on it.
-terminal_run run_until_the_controlling_terminal_hangs_up() {
-    filled_terminal opened;
-    open_filled_terminal(opened);
-    if (!opened.ready) {
-        return {};
-    }
-    std::array<int, 2> err_pipe{-1, -1};
-    if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
-        return {};
-    }
-    owned_descriptor err_read(err_pipe[0]);
-    owned_descriptor err_write(err_pipe[1]);
-
-    // The child leads a session of its own, and opening the terminal without O_NOCTTY, and for
-    // reading too (Linux gives a terminal opened only for writing to no session), makes it that
-    // session's controlling terminal, as a terminal window's shell has it. posix_spawn makes the
-    // session before it opens the files.
-    spawn_records records;
-    posix_spawn_file_actions_addopen(&records.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&records.actions, STDOUT_FILENO, opened.name.c_str(), O_RDWR,
-                                     0);
-    posix_spawn_file_actions_adddup2(&records.actions, err_write.descriptor, STDERR_FILENO);
-    // The hangup's signal must meet the default action, not one inherited from the test.
-    sigset_t default_signals;
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    sigaddset(&default_signals, SIGHUP);
-    posix_spawnattr_setsigdefault(&records.attributes, &default_signals);
-    sigset_t no_signals;
-    sigemptyset(&no_signals);
-    posix_spawnattr_setsigmask(&records.attributes, &no_signals);
-    posix_spawnattr_setflags(&records.attributes,
-                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<std::string> words = emulator_words();
-    words.emplace_back(program_path);
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawn_error = posix_spawn(&child, argv.front(), &records.actions, &records.attributes,
-                                        argv.data(), environ);
-    err_write.close();
-    if (spawn_error != 0) {
-        ADD_FAILURE() << "could not start " << words.front() << ": " << std::strerror(spawn_error);
-        return {};
-    }
-
-    terminal_run run;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(program_run_bound_seconds);
-    for (int seen_waiting = 0; seen_waiting < 2 && std::chrono::steady_clock::now() < deadline;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        seen_waiting = process_state(child) == 'S' ? seen_waiting + 1 : 0;
-    }
-    opened.terminal.close();
-    opened.filler.close();
-
-    while (read_some(err_read.descriptor, deadline, run.err)) {
-    }
-    for (;;) {
-        const pid_t waited = ::waitpid(child, &run.status, WNOHANG);
-        if (waited == child) {
-            run.finished = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &run.status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return run;
-}
-
 // The kernel sends SIGHUP to the session whose controlling terminal hangs up; the program leaves
 // it to its default action, as cat does, so it ends by that signal (129 in a shell), silently.
 TEST(bracket_report_program, ends_by_sighup_when_its_controlling_terminal_hangs_up) {
-    const terminal_run run = run_until_the_controlling_terminal_hangs_up();
+    const terminal_run run = run_until_the_terminal_hangs_up(terminal_role::controlling);
+    if (!run.no_terminal.empty()) {
+        GTEST_SKIP() << run.no_terminal;
+    }
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
     ASSERT_TRUE(WIFSIGNALED(run.status)) << "exited with status " << WEXITSTATUS(run.status);
     EXPECT_EQ(WTERMSIG(run.status), SIGHUP) << "ended by signal " << WTERMSIG(run.status);
