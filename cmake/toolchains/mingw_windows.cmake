@@ -25,8 +25,8 @@ macro(mingw_windows triplet)
   set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
   set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
   # Every program, the tests included, carries its C++ runtime, so that none needs the toolchain's
-  # DLLs beside it.
-  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+  # DLLs beside it; and no time of its link, which would make every build's bytes differ.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
   # Debian's wine starts a program with the loader of its word size: wine64's for x86-64, and
   # wine32's, an i386 package, for 32-bit x86, which needs dpkg to know that architecture.
