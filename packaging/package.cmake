@@ -19,8 +19,11 @@ set(CPACK_STRIP_FILES ON)
 # package is put in an order and modes that the builder's file system and umask do not choose.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_order.cmake)
-# The date every package's files get, which CPack and the scripts it runs read.
+# The date every package's files get, which CPack, the tools it runs and the scripts it runs read:
+# packaging/per_generator.cmake, which CPack reads before it installs anything, puts it in CPack's
+# environment.
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 # The tools that script needs (ar, tar, gzip) are found when packages are made, not at configure.
 set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
 
@@ -127,7 +130,6 @@ if(NOT program_link STREQUAL "dynamic")
 endif()
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 
 set(CPACK_GENERATOR DEB TGZ)
 # An RPM for RPM-based distributions, where rpmbuild is installed (on Debian: apt-get install rpm).

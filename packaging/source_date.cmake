@@ -4,7 +4,7 @@
 # time of the checked-out commit in a git checkout, else the commit time that an unpacked source
 # tarball records (packaging/source_date_epoch); in a copy that is neither, none. Configuring says
 # which it took. CPack, rpmbuild and the packaging scripts get it through
-# packaging/source_date_for_packages.cmake. Sets `source_checkout` to the checkout's root where the
+# packaging/per_generator.cmake. Sets `source_checkout` to the checkout's root where the
 # source is one, or to nothing.
 find_program(BRACKET_REPORT_GIT git)
 set(source_checkout "")
@@ -51,5 +51,3 @@ if(NOT source_date_epoch MATCHES "^[0-9]+$")
 endif()
 message(STATUS "Package date: SOURCE_DATE_EPOCH ${source_date_epoch}, from ${source_date_from}")
 set(CPACK_BRACKET_REPORT_SOURCE_DATE_EPOCH ${source_date_epoch})
-# First of the scripts CPack runs before it makes a package, so that all it runs after sees it.
-list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/source_date_for_packages.cmake)
