@@ -20,8 +20,8 @@
 # is linked from|the licence texts in /usr/share/common-licenses that its licence points to|its
 # licence's short name in a Debian copyright file, for the components of a Debian package. The
 # builtins of LLVM's compiler-rt are found as the compiler's run-time library; a library file given
-# by its full path (a bare-metal C library's, which the compiler finds only through its specs) is
-# taken as it is.
+# by its full path (a bare-metal C library's, which the compiler finds only through the driver file
+# that names it) is taken as it is.
 set(gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
 if(c_library STREQUAL "glibc")
   set(components
