@@ -41,53 +41,38 @@ function(configure_readme template kind)
   configure_file(${template} ${PROJECT_BINARY_DIR}/README.txt @ONLY)
 endfunction()
 
-if(WIN32)
-  # A Windows user unpacks the program beside its licence, the notices of what it carries, and a
-  # short text on how to run it.
+# A platform without a package manager gets one folder, zipped for Windows and a tarball
+# elsewhere: the program beside its licence, the notices of what it carries and a short text on
+# running it. The WebAssembly module, which runs under any WASI runtime, brings the runner for
+# Node.js; a bare-metal program, which qemu and a debugger load as ELF, brings its raw image for a
+# board's own loader, and the package is named by its C library.
+if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
   include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
-  install(FILES LICENSE ${third_party_notices} DESTINATION .)
-  configure_readme(${CMAKE_CURRENT_LIST_DIR}/README-windows.txt.in windows)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
-  include(CPack)
-  return()
-endif()
-
-if(WASI)
-  # The module runs under any WASI runtime; the tarball brings the one for Node.js with it.
-  include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
-  install(FILES LICENSE ${third_party_notices} packaging/wasi/run_wasi.mjs DESTINATION .)
-  configure_readme(${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt.in wasi)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
   set(CPACK_GENERATOR TGZ)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
-  include(CPack)
-  return()
-endif()
-
-if(CMAKE_SYSTEM_NAME STREQUAL "Generic")
-  # Bare metal: the ELF program, which qemu and a debugger load, and its raw image, for a board's
-  # own loader, beside the licence, the notices and a text on running it, named by the C library.
-  bracket_report_find_tool(BRACKET_REPORT_OBJCOPY arm-none-eabi-objcopy binutils-arm-none-eabi)
-  set(raw_image ${PROJECT_BINARY_DIR}/bracket_report.bin)
-  add_custom_command(TARGET bracket_report POST_BUILD
-                     COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
-                             ${raw_image}
-                     VERBATIM)
-  include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
-  set(rand_words "")
-  if(c_library STREQUAL "picolibc")
-    set(rand_words ", whose rand is newlib's")
+  set(beside_program "")
+  if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    configure_readme(${CMAKE_CURRENT_LIST_DIR}/README-windows.txt.in windows)
+  elseif(WASI)
+    set(beside_program packaging/wasi/run_wasi.mjs)
+    configure_readme(${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt.in wasi)
+  else()
+    bracket_report_find_tool(BRACKET_REPORT_OBJCOPY arm-none-eabi-objcopy binutils-arm-none-eabi)
+    set(beside_program ${PROJECT_BINARY_DIR}/bracket_report.bin)
+    add_custom_command(TARGET bracket_report POST_BUILD
+                       COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
+                               ${beside_program}
+                       VERBATIM)
+    set(rand_words "")
+    if(c_library STREQUAL "picolibc")
+      set(rand_words ", whose rand is newlib's")
+    endif()
+    configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
+    set(CPACK_PACKAGE_FILE_NAME
+        ${package_name}-${PROJECT_VERSION}-baremetal-${c_library}-${CMAKE_SYSTEM_PROCESSOR})
   endif()
-  configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
-  install(FILES LICENSE ${third_party_notices} ${raw_image} ${PROJECT_BINARY_DIR}/README.txt
+  install(FILES LICENSE ${third_party_notices} ${beside_program} ${PROJECT_BINARY_DIR}/README.txt
           DESTINATION .)
-  set(CPACK_PACKAGE_FILE_NAME
-      ${package_name}-${PROJECT_VERSION}-baremetal-${c_library}-${CMAKE_SYSTEM_PROCESSOR})
-  set(CPACK_GENERATOR TGZ)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
   include(CPack)
