@@ -256,6 +256,17 @@ check_built_using() {
   [[ "$field" == "$expected" ]] || fail "$file is Built-Using \"$field\", not \"$expected\""
 }
 
+# The Debian package is for the architecture the build named from its compiler's multiarch triplet
+# (tools/platforms.cmake holds a Linux platform's name to that of its toolchain's triplet).
+check_architecture() {
+  local file field
+  need "$dpkg_deb" dpkg-deb dpkg
+  file=$(package_file deb)
+  field=$("$dpkg_deb" -f "$file" Architecture)
+  [[ -n "$debian_architecture" && "$field" == "$debian_architecture" ]] ||
+    fail "$file is for the architecture \"$field\", not \"$debian_architecture\""
+}
+
 check_lintian() {
   local file
   need "$lintian" lintian lintian
@@ -424,7 +435,8 @@ check_source_tarball() {
 }
 
 case $check in
-  report | layout | headers | notices | built_using | lintian | rpmlint | rpm_install | same_program | \
+  report | layout | headers | notices | architecture | built_using | lintian | rpmlint | rpm_install | \
+    same_program | \
     manual | install | \
     source_tarball)
     "check_$check"

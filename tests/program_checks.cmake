@@ -10,7 +10,8 @@
 # qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
 # the C library's fclose fails, with errno left alone, when close returns a positive number, as
 # glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), and `expected_program`
-# (what the platform says its programs are), `readelf` and `objdump`.
+# (what the platform says its programs are), `readelf`, `objdump` and `expected_link` (how
+# configuring said the program is linked).
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
@@ -31,7 +32,10 @@
 #                        close with EIO and with ENOSPC: exit status 1 and the reason;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
-#                        for WebAssembly its version.
+#                        for WebAssembly its version;
+#   link                 an ELF program's headers show the link `expected_link` names: dynamic
+#                        (a program interpreter or a shared library it needs), static-pie (of
+#                        the shared type and loading nothing) or static (loading nothing).
 include(${under_test})
 set(command ${emulator} ${program})
 
@@ -391,6 +395,20 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   message(STATUS "faults in each of the program's ${writes} writes to standard output onto a "
                  "${destination} and in its close each gave exit status 1 and the first reason, in "
                  "${runs} runs")
+elseif(check STREQUAL "link")
+  execute_process(COMMAND ${readelf} -W -h -l -d ${program} OUTPUT_VARIABLE headers
+                  COMMAND_ERROR_IS_FATAL ANY)
+  if(headers MATCHES "program interpreter" OR headers MATCHES "\\(NEEDED\\)")
+    set(read_link dynamic)
+  elseif(headers MATCHES "Type: +DYN ")
+    set(read_link static-pie)
+  else()
+    set(read_link static)
+  endif()
+  if(NOT read_link STREQUAL expected_link)
+    fail("${program} is linked ${read_link}, but configuring named its link ${expected_link}")
+  endif()
+  message(STATUS "${program}: linked ${read_link}, as configuring said")
 elseif(check STREQUAL "machine")
   list(GET expected_program 0 format)
   if(format STREQUAL "ELF")

@@ -73,7 +73,7 @@ elseif(what STREQUAL "list")
     endif()
     # A platform of another kind than Linux is named by its kind, followed by "-" and its Debian
     # architecture for any processor but the kind's first (CONTRIBUTING.md); a Linux platform's
-    # name is its Debian architecture, which CI compares with its package's. A bare-metal
+    # name is the Debian architecture of its toolchain file's triplet, checked here. A bare-metal
     # platform is named by its kind, "-" and its C library, which its toolchain file's name ends
     # with.
     if(kind STREQUAL "baremetal")
@@ -88,7 +88,19 @@ elseif(what STREQUAL "list")
                             "where its toolchain file's name ends with -LIBRARY.cmake, not "
                             "${name} for ${toolchain}")
       endif()
-    elseif(NOT kind STREQUAL "linux" AND NOT name MATCHES "^${kind}(-[a-z0-9]+)?$")
+    elseif(kind STREQUAL "linux")
+      file(READ ${root}/${file} presets)
+      string(JSON toolchain GET "${presets}" configurePresets 0 toolchainFile)
+      get_filename_component(triplet ${toolchain} NAME_WE)
+      execute_process(COMMAND dpkg-architecture -t ${triplet} -qDEB_HOST_ARCH
+                      OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE
+                      RESULT_VARIABLE status ERROR_QUIET)
+      if(NOT status EQUAL 0 OR NOT architecture STREQUAL name)
+        message(FATAL_ERROR "${file} is of the kind linux, so its name is the Debian "
+                            "architecture of its toolchain's triplet ${triplet}, "
+                            "\"${architecture}\", not ${name}")
+      endif()
+    elseif(NOT name MATCHES "^${kind}(-[a-z0-9]+)?$")
       message(FATAL_ERROR "${file} is of the kind ${kind}, so its name is ${kind} or "
                           "${kind}-ARCHITECTURE (a Debian architecture), not ${name}")
     endif()
