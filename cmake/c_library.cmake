@@ -1,41 +1,34 @@
 # SPDX-License-Identifier: MIT
 # Which C library the program is built against, by what its headers define: sets `c_library` to
-# glibc, msvcrt, wasi-libc, newlib, picolibc or "other". The tests pick the kept report by it, and packaging the
-# components to name.
+# glibc, msvcrt, wasi-libc, newlib, picolibc or "other". The tests pick the kept report by it, and
+# packaging the components to name.
 include(CheckCXXSourceCompiles)
+# Each C library: its name|the condition under which <cstdlib> is not its|what says it is. They
+# are asked in turn, up to the first that answers. picolibc, which grew from newlib, defines
+# __NEWLIB__ as well, so it is asked first. Debian's mingw-w64 builds for the Microsoft C runtime
+# (msvcrt.dll), for x86-64 and i686 alike; one built for the Universal C Runtime defines _UCRT, and
+# no report is kept for that.
+set(c_library other)
+set(c_library_sign "none of __GLIBC__, __MSVCRT__, __wasi__, __PICOLIBC__ and __NEWLIB__")
 set(CMAKE_REQUIRED_QUIET ON)
-check_cxx_source_compiles("#include <cstdlib>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}"
-                          BRACKET_REPORT_ON_GLIBC)
-check_cxx_source_compiles(
-  "#include <cstdlib>\n#if !defined(__MSVCRT__) || defined(_UCRT)\n#error\n#endif\nint main() {}"
-  BRACKET_REPORT_ON_MSVCRT)
-check_cxx_source_compiles("#include <cstdlib>\n#ifndef __wasi__\n#error\n#endif\nint main() {}"
-                          BRACKET_REPORT_ON_WASI_LIBC)
-# picolibc, which grew from newlib, defines __NEWLIB__ as well, so it is asked for first.
-check_cxx_source_compiles("#include <cstdlib>\n#ifndef __PICOLIBC__\n#error\n#endif\nint main() {}"
-                          BRACKET_REPORT_ON_PICOLIBC)
-check_cxx_source_compiles("#include <cstdlib>\n#ifndef __NEWLIB__\n#error\n#endif\nint main() {}"
-                          BRACKET_REPORT_ON_NEWLIB)
+foreach(candidate IN ITEMS
+        "glibc|!defined(__GLIBC__)|__GLIBC__"
+        "msvcrt|!(defined(__MSVCRT__) && !defined(_UCRT))|__MSVCRT__ and no _UCRT"
+        "wasi-libc|!defined(__wasi__)|__wasi__"
+        "picolibc|!defined(__PICOLIBC__)|__PICOLIBC__"
+        "newlib|!defined(__NEWLIB__)|__NEWLIB__ and no __PICOLIBC__")
+  string(REPLACE "|" ";" fields "${candidate}")
+  list(GET fields 0 name)
+  list(GET fields 1 not_it)
+  list(GET fields 2 sign)
+  string(MAKE_C_IDENTIFIER "BRACKET_REPORT_ON_${name}" result)
+  check_cxx_source_compiles("#include <cstdlib>\n#if ${not_it}\n#error\n#endif\nint main() {}"
+                            ${result})
+  if(${result})
+    set(c_library ${name})
+    set(c_library_sign "${sign}")
+    break()
+  endif()
+endforeach()
 unset(CMAKE_REQUIRED_QUIET)
-if(BRACKET_REPORT_ON_GLIBC)
-  set(c_library glibc)
-  set(c_library_sign "__GLIBC__")
-elseif(BRACKET_REPORT_ON_MSVCRT)
-  # Debian's mingw-w64 builds for the Microsoft C runtime (msvcrt.dll), for x86-64 and i686 alike;
-  # one built for the Universal C Runtime defines _UCRT, and no report is kept for that.
-  set(c_library msvcrt)
-  set(c_library_sign "__MSVCRT__ and no _UCRT")
-elseif(BRACKET_REPORT_ON_WASI_LIBC)
-  set(c_library wasi-libc)
-  set(c_library_sign "__wasi__")
-elseif(BRACKET_REPORT_ON_PICOLIBC)
-  set(c_library picolibc)
-  set(c_library_sign "__PICOLIBC__")
-elseif(BRACKET_REPORT_ON_NEWLIB)
-  set(c_library newlib)
-  set(c_library_sign "__NEWLIB__ and no __PICOLIBC__")
-else()
-  set(c_library other)
-  set(c_library_sign "none of __GLIBC__, __MSVCRT__, __wasi__, __PICOLIBC__ and __NEWLIB__")
-endif()
 message(STATUS "The C library is ${c_library}: <cstdlib> defines ${c_library_sign}")

@@ -7,7 +7,9 @@
 #                                             its preset name, its kind (linux, windows, wasi or
 #                                             baremetal),
 #                                             its kept report, its title (its test preset's
-#                                             display name, up to the colon) and its packages;
+#                                             display name, up to the colon), its packages,
+#                                             and whether its test workflow builds the
+#                                             GoogleTest suite (ON or OFF);
 #                                             it stops on a platform file that lacks one of
 #                                             them, or that is not named by CONTRIBUTING's rule
 cmake_minimum_required(VERSION 3.25)
@@ -119,7 +121,14 @@ elseif(what STREQUAL "list")
     file(READ ${root}/${file} presets)
     string(JSON title GET "${presets}" configurePresets 0 displayName)
     string(REGEX REPLACE ":.*" "" title "${title}")
-    list(APPEND lines "${name}|${kind}|${report}|${title}|${packages}")
+    # The test preset builds the GoogleTest suite (as with-tests does) unless it turns
+    # BUILD_TESTING off.
+    string(JSON suite ERROR_VARIABLE missing
+           GET "${presets}" configurePresets 0 cacheVariables BUILD_TESTING)
+    if(missing)
+      set(suite ON)
+    endif()
+    list(APPEND lines "${name}|${kind}|${report}|${title}|${packages}|${suite}")
   endforeach()
   list(JOIN lines "\n" lines)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
