@@ -52,38 +52,29 @@ set(hardening_builder "")
 set(hardening_refused "")
 set(hardening_unoptimised "")
 
-# Records the family NAME of `flag`, of `kind` ("compile", "link" or "both"), whose words match
-# `pattern`, and sets `held` to the builder's words of it: for a compile flag those of the compile
-# line, for a link flag those of the link line too, where the compile flags also stand.
-function(bracket_report_hardening_family name flag kind pattern held)
+# Begins a hardening function's try of the family NAME of `flag`, of `kind` ("compile", "link" or
+# "both"), whose words match `pattern`: records the family for program_hardening_flags, and ends
+# the function where the builder's flags hold a word of the family (for a compile flag those of
+# the compile line, for a link flag those of the link line too, where the compile flags also
+# stand), which stands, or where hardening is off. A macro, so that its PARENT_SCOPE and return()
+# are those of the function that calls it.
+macro(bracket_report_hardening_family name flag kind pattern)
   set(hardening_families ${hardening_families} ${name} PARENT_SCOPE)
   set(hardening_flag_${name} ${flag} PARENT_SCOPE)
   set(hardening_kind_${name} ${kind} PARENT_SCOPE)
   set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
   set(words ${hardening_builder_compile_words})
-  if(kind STREQUAL "link")
+  if("${kind}" STREQUAL "link")
     list(APPEND words ${hardening_builder_link_words})
   endif()
-  set(found "")
+  set(held "")
   foreach(word IN LISTS words)
     if(word MATCHES "${pattern}")
-      list(APPEND found "${word}")
+      list(APPEND held "${word}")
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES found)
-  set(${held} "${found}" PARENT_SCOPE)
-endfunction()
-
-# Adds `flag` (of `kind`) to the program if the builder's flags hold nothing of its family
-# (`pattern`) and the probe builds with it and any further arguments, the flags it needs beside.
-function(bracket_report_try_hardening kind flag pattern)
-  string(MAKE_C_IDENTIFIER "${flag}" name)
-  bracket_report_hardening_family(${name} ${flag} ${kind} "${pattern}" held)
-  set(hardening_families ${hardening_families} PARENT_SCOPE)
-  set(hardening_flag_${name} ${flag} PARENT_SCOPE)
-  set(hardening_kind_${name} ${kind} PARENT_SCOPE)
-  set(hardening_pattern_${name} "${pattern}" PARENT_SCOPE)
   if(held)
+    list(REMOVE_DUPLICATES held)
     list(JOIN held " " words)
     message(STATUS "Hardening with ${flag} - left to the builder's ${words}")
     set(hardening_builder ${hardening_builder} ${held} PARENT_SCOPE)
@@ -92,6 +83,13 @@ function(bracket_report_try_hardening kind flag pattern)
   if(NOT BRACKET_REPORT_HARDENING)
     return()
   endif()
+endmacro()
+
+# Adds `flag` (of `kind`) to the program if the builder's flags hold nothing of its family
+# (`pattern`) and the probe builds with it and any further arguments, the flags it needs beside.
+function(bracket_report_try_hardening kind flag pattern)
+  string(MAKE_C_IDENTIFIER "${flag}" name)
+  bracket_report_hardening_family(${name} ${flag} ${kind} "${pattern}")
   message(CHECK_START "Hardening with ${flag}")
   set(CMAKE_REQUIRED_QUIET ON)
   # A compiler that only warns of a flag it does not support for this target (as GCC for PA-RISC
@@ -127,20 +125,7 @@ endfunction()
 # say only for optimised code.
 function(bracket_report_try_fortify)
   bracket_report_hardening_family(fortify -D_FORTIFY_SOURCE compile
-                                  "^(-Wp,)?-[DU]_FORTIFY_SOURCE(=.*)?$" held)
-  set(hardening_families ${hardening_families} PARENT_SCOPE)
-  set(hardening_flag_fortify -D_FORTIFY_SOURCE PARENT_SCOPE)
-  set(hardening_kind_fortify compile PARENT_SCOPE)
-  set(hardening_pattern_fortify "${hardening_pattern_fortify}" PARENT_SCOPE)
-  if(held)
-    list(JOIN held " " words)
-    message(STATUS "Hardening with -D_FORTIFY_SOURCE - left to the builder's ${words}")
-    set(hardening_builder ${hardening_builder} ${held} PARENT_SCOPE)
-    return()
-  endif()
-  if(NOT BRACKET_REPORT_HARDENING)
-    return()
-  endif()
+                                  "^(-Wp,)?-[DU]_FORTIFY_SOURCE(=.*)?$")
   set(CMAKE_REQUIRED_QUIET ON)
   set(CMAKE_REQUIRED_DEFINITIONS -Werror)
   check_cxx_source_compiles("#ifndef _FORTIFY_SOURCE\n#error\n#endif\n${hardening_probe}"
