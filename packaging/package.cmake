@@ -63,10 +63,7 @@ if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
                        COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
                                ${beside_program}
                        VERBATIM)
-    set(rand_words "")
-    if(c_library STREQUAL "picolibc")
-      set(rand_words ", whose rand is newlib's")
-    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/baremetal/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
     set(CPACK_PACKAGE_FILE_NAME
         ${package_name}-${PROJECT_VERSION}-baremetal-${c_library}-${CMAKE_SYSTEM_PROCESSOR})
