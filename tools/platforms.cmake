@@ -136,6 +136,12 @@ elseif(what STREQUAL "list")
     file(READ ${root}/${file} presets)
     string(JSON title GET "${presets}" configurePresets 0 displayName)
     string(REGEX REPLACE ":.*" "" title "${title}")
+    # A bare-metal title names the row's processor and C library, as the documents show it.
+    string(TOLOWER "${title}" lower_title)
+    if(kind STREQUAL "baremetal" AND NOT lower_title MATCHES " ${cpu} with ${library}$")
+      message(FATAL_ERROR "${file}'s title, \"${title}\", does not end with its row's processor "
+                          "and C library, \"${cpu} with ${library}\", in any case")
+    endif()
     # The test preset builds the GoogleTest suite (as with-tests does) unless it turns
     # BUILD_TESTING off.
     string(JSON suite ERROR_VARIABLE missing
