@@ -2,7 +2,12 @@
 # SPDX-License-Identifier: MIT
 # What the WebAssembly runner does to its caller's descriptors and with what the host gives it:
 #   sh wasi_runner_checks.sh CHECK KEPT_REPORT REASON_EIO STRACE|- RUNNER_COMMAND... PROGRAM
-# where CHECK is one of
+# where RUNNER_COMMAND ends with the runner, and CHECK is one of
+#   usage               no module, and a module that is not there: the runner's exit status 2
+#                       and its one line;
+#   readme              each command of README.txt (BRACKET_REPORT_WASI_README) that runs the
+#                       module, run in a folder of the module and the runner alone: exit status 0
+#                       and the whole report, on standard output or in the file it names;
 #   late_reader         on a 4 KiB pipe whose reader starts a second late, the whole report and
 #                       exit status 0;
 #   nonblocking_caller  the same on a pipe that the caller made non-blocking;
@@ -21,6 +26,17 @@
 set -u
 check=$1 kept_report=$2 reason_eio=$3 strace=$4
 shift 4
+# The program is the last argument, and the runner the one before it.
+count=$#
+i=1
+while [ $i -lt $count ]; do
+  set -- "$@" "$1"
+  shift
+  i=$((i + 1))
+done
+program=$1
+shift
+for runner; do :; done
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -70,10 +86,48 @@ late_reader() {
 }
 
 case $check in
+  usage)
+    "$@" >out 2>err
+    status=$?
+    [ $status = 2 ] || fail "no module: exit status $status, not 2"
+    [ -s out ] && fail "no module: standard output: $(cat out)"
+    [ "$(head -n 1 err)" = "run_wasi.mjs: no program named" ] ||
+      fail "no module: standard error: $(cat err)"
+    "$@" "$scratch/missing.wasm" >out 2>err
+    status=$?
+    [ $status = 2 ] || fail "a missing module: exit status $status, not 2"
+    [ -s out ] && fail "a missing module: standard output: $(cat out)"
+    case $(cat err) in
+      "run_wasi.mjs: $scratch/missing.wasm: "*) ;;
+      *) fail "a missing module: standard error: $(cat err)" ;;
+    esac
+    [ "$(wc -l <err)" = 1 ] || fail "a missing module: $(wc -l <err) lines on standard error"
+    ;;
+  readme)
+    readme=${BRACKET_REPORT_WASI_README:?the README.txt to read}
+    mkdir package
+    cp "$program" package/bracket_report.wasm
+    cp "$runner" package/run_wasi.mjs
+    grep '^    node .*bracket_report\.wasm' "$readme" >commands
+    [ "$(wc -l <commands)" -ge 1 ] || fail "$readme has no command that runs the module"
+    while IFS= read -r command; do
+      rm -f package/report.txt
+      (cd package && sh -c "$command") >out 2>err
+      status=$?
+      [ $status = 0 ] || fail "$command: exit status $status, not 0"
+      [ -s err ] && fail "$command: standard error: $(cat err)"
+      if [ -e package/report.txt ]; then
+        [ -s out ] && fail "$command: standard output and report.txt"
+        same package/report.txt "$kept_report" "$command: report.txt"
+      else
+        same out "$kept_report" "$command: standard output"
+      fi
+    done <commands
+    ;;
   late_reader | nonblocking_caller)
     mode=blocking
     [ "$check" = nonblocking_caller ] && mode=nonblocking
-    late_reader $mode "$@"
+    late_reader $mode "$@" "$program"
     [ "$(cat status)" = 0 ] || fail "exit status $(cat status), not 0"
     [ -s err ] && fail "standard error: $(cat err)"
     same out "$kept_report" "the pipe's bytes"
@@ -89,7 +143,7 @@ case $check in
     cat "$kept_report" large >expected
     {
       sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_before
-      "$@" 2>err
+      "$@" "$program" 2>err
       echo $? >status
       sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_after
       cat large 2>cat_err
@@ -116,7 +170,7 @@ case $check in
       : >out
       # Only the calls on the file are traced, so only the program's writes take nothing.
       timeout 20 "$strace" -f -qq -o /dev/null -P "$scratch/out" -e trace=write,writev \
-        -e inject=write,writev:retval=0:when=$first+ "$@" >out 2>err
+        -e inject=write,writev:retval=0:when=$first+ "$@" "$program" >out 2>err
       status=$?
       [ $status = 1 ] || fail "writes taking nothing from write $first on: exit status $status, not 1"
       same err expected_err "writes taking nothing from write $first on: standard error"
@@ -127,7 +181,7 @@ case $check in
     ;;
   hangup_output | hangup_all | hangup_controlling)
     ulimit -c unlimited 2>/dev/null || ulimit -c 1000000 2>/dev/null
-    timeout 60 perl "$here/hang_up.pl" "${check#hangup_}" "$@" >result 2>err
+    timeout 60 perl "$here/hang_up.pl" "${check#hangup_}" "$@" "$program" >result 2>err
     result=$(cat result)
     case $result in
       "status 1")
