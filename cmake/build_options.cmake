@@ -15,6 +15,7 @@ if(BRACKET_REPORT_ASSERTIONS)
   check_cxx_source_compiles(
     "#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
     BRACKET_REPORT_ON_LIBCXX)
+  unset(CMAKE_REQUIRED_QUIET)
   set(assertions _GLIBCXX_ASSERTIONS)
   if(BRACKET_REPORT_ON_LIBCXX)
     list(APPEND assertions _LIBCPP_ENABLE_ASSERTIONS=1)
