@@ -12,7 +12,6 @@ use strict;
 use warnings;
 use Fcntl qw(O_RDWR O_NOCTTY);
 use POSIX qw(setsid dup2 _exit WIFSIGNALED WTERMSIG WEXITSTATUS TCSANOW IXON);
-use Time::HiRes qw(sleep time);
 
 my ($mode, @command) = @ARGV;
 die "usage: perl hang_up.pl output|all|controlling COMMAND...\n"
@@ -57,7 +56,8 @@ close $slave;
 # /proc/PID/syscall gives the call that the process waits in, then its arguments: the first is
 # its descriptor.
 my ($waiting, $ended) = (0, 0);
-for (my $give_up = time + 10; time < $give_up; sleep 0.02) {
+# Up to 10 s, in steps of 20 ms.
+for (my $step = 0; $step < 500; ++$step, select(undef, undef, undef, 0.02)) {
   if (waitpid($pid, POSIX::WNOHANG) == $pid) {
     $ended = 1;
     last;
@@ -67,7 +67,7 @@ for (my $give_up = time + 10; time < $give_up; sleep 0.02) {
     $line = <$call>;
   }
   if (!defined $line) {
-    sleep 2;
+    select(undef, undef, undef, 2);
     $waiting = 1;
     last;
   }
