@@ -163,7 +163,10 @@ case $check in
   zero_write)
     [ "$strace" != - ] || skip "writes that take nothing need strace (on Debian: apt-get install strace)"
     if ! refusal=$("$strace" -qq -o /dev/null true 2>&1 >/dev/null); then
-      skip "strace cannot trace here: $refusal"
+      case $refusal in
+        *"Operation not permitted"*) skip "strace cannot trace here: $refusal" ;;
+        *) fail "strace failed: $refusal" ;;
+      esac
     fi
     printf '%s\n' "$report_line" >expected_err
     for first in 1 2; do
