@@ -154,6 +154,11 @@ expect_pe_headers() {
 expect_notices() {
   local notices=$scratch/THIRD-PARTY-NOTICES package version text packaged=$1/$notices_name
   [[ -s "$packaged" ]] || fail "$packaged is missing or empty"
+  if ((${#third_party_missing[@]} > 0)); then
+    local missing
+    printf -v missing '\n  %s' "${third_party_missing[@]}"
+    fail "$packaged lacks what the build machine did not have at configure:$missing"
+  fi
   if [[ "$notices_name" == *.gz ]]; then
     gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
   else

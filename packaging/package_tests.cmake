@@ -1,15 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The package tests (CTest label "package"): what the package step of this build made, checked as
 # a user gets it, by packaging/package_checks.sh, one test a check and package. Included from
-# tests/CMakeLists.txt, which has chosen the kept report. The release presets turn them on
-# (BRACKET_REPORT_PACKAGE_TESTS) and run them after the package step (the RELEASE-packages test
-# presets); the normal test step leaves them out, since the packages are made after it. The
+# tests/CMakeLists.txt, which has chosen the kept report, where BRACKET_REPORT_PACKAGE_TESTS is on
+# (which makes the build include packaging/package.cmake too). The release presets turn them on
+# and run them after the package step (the RELEASE-packages test presets); the normal test step
+# leaves them out, since the packages are made after it. The
 # source tarball's test also carries the label "slow": `ctest -L package -LE slow` leaves it out.
-option(BRACKET_REPORT_PACKAGE_TESTS "Register the package tests (label package)" OFF)
-if(NOT BRACKET_REPORT_PACKAGE_TESTS)
-  return()
-endif()
-
 find_program(BRACKET_REPORT_BASH bash)
 if(NOT BRACKET_REPORT_BASH)
   message(STATUS "Package tests: none, since bash was not found (on Debian: apt-get install bash)")
@@ -161,6 +157,7 @@ config_value(objdump ${CMAKE_OBJDUMP})
 config_array(pe_flags ${pe_flags})
 config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
+config_array(third_party_missing ${third_party_missing})
 config_array(install_layout ${install_layout})
 config_value(doc_folder ${doc_folder})
 # A Linux package compresses its notices, as Debian does its documentation; the others do not.
