@@ -13,9 +13,11 @@
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
+#   depends       a dynamically linked program's Debian package depends on the C library;
 #   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
 #                 overrides do not explain, and each override has a comment that says why;
 #   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
+#   checksums     the checksums file names every file the release makes, and `sha256sum -c` passes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
@@ -102,6 +104,7 @@ packaged() {
 # standard error and prints exactly the kept report.
 expect_report() {
   local program=$1 status=0 command=("${emulator[@]}")
+  [[ -z "$no_emulator" ]] || skip "$no_emulator"
   [[ -n "$kept_report" ]] || fail "no report is kept for this build's C library"
   if [[ -n "$shipped_runner" ]]; then
     command+=("$(dirname "$program")/$shipped_runner")
@@ -265,11 +268,22 @@ check_built_using() {
 # (tools/platforms.cmake holds a Linux platform's name to that of its toolchain's triplet).
 check_architecture() {
   local file field
+  [[ -z "$debian_missing" ]] || skip "no Debian package was made: $debian_missing"
   need "$dpkg_deb" dpkg-deb dpkg
   file=$(package_file deb)
   field=$("$dpkg_deb" -f "$file" Architecture)
   [[ -n "$debian_architecture" && "$field" == "$debian_architecture" ]] ||
     fail "$file is for the architecture \"$field\", not \"$debian_architecture\""
+}
+
+# A dynamically linked program's Debian package depends on the C library dpkg-shlibdeps found.
+check_depends() {
+  local file field
+  [[ -z "$debian_depends_missing" ]] || fail "$debian_depends_missing"
+  need "$dpkg_deb" dpkg-deb dpkg
+  file=$(package_file deb)
+  field=$("$dpkg_deb" -f "$file" Depends)
+  [[ ", $field" =~ ,\ libc6\ \(\>=\ [^\)]+\) ]] || fail "$file Depends on \"$field\", not on libc6"
 }
 
 check_lintian() {
@@ -361,6 +375,20 @@ check_same_program() {
   [[ -n "$first" && "$program" != "$first" ]] || fail "fewer than two packages hold the program"
 }
 
+# The checksums file beside the packages names each file the release makes, and sha256sum finds
+# each one's bytes as it says.
+check_checksums() {
+  local listed expected
+  need "$sha256sum" sha256sum coreutils
+  [[ -f "$checksums" ]] || fail "$checksums is missing: the package step (cpack) writes it"
+  listed=$(cut -d ' ' -f 3- "$checksums" | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${release_files[@]##*/}" | LC_ALL=C sort)
+  [[ "$listed" == "$expected" ]] ||
+    fail "$checksums names"$'\n'"$listed"$'\n'"not the release's files"$'\n'"$expected"
+  (cd "$(dirname "$checksums")" && "$sha256sum" --strict -c "$checksums") ||
+    fail "a file's bytes are not what $checksums says"
+}
+
 check_manual() {
   need "$groff" groff groff-base
   need "$man" man man-db
@@ -440,8 +468,9 @@ check_source_tarball() {
 }
 
 case $check in
-  report | layout | headers | notices | architecture | built_using | lintian | rpmlint | rpm_install | \
-    same_program | \
+  report | layout | headers | notices | architecture | depends | built_using | lintian | rpmlint | \
+    rpm_install | \
+    same_program | checksums | \
     manual | install | \
     source_tarball)
     "check_$check"
