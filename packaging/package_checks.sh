@@ -22,8 +22,9 @@
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
 #   manual        the manual page, as built and as installed, renders with no warning;
-#   install       `cmake --install` into a scratch prefix gives the README's layout, and the
-#                 README's uninstall leaves nothing;
+#   install       the README's install, into a scratch prefix that holds folders already and into
+#                 a second one, gives the README's layout, and the README's uninstall of each
+#                 leaves only the folders that were there before;
 #   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
 #                 the README's commands, and its program is this build's bytes.
 # A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
@@ -404,18 +405,48 @@ check_manual() {
   fi
 }
 
+# Runs the README's COMMANDS (NAME, for the log) as written, with its `prefix` and `record`
+# set to PREFIX and RECORD, in a folder whose build/release is this build; each command must
+# pass, but not each command of a pipe, as in a user's shell (find fails on a prefix not yet made).
+readme_install_step() {
+  local name=$1 prefix=$2 record=$3 commands=$4 log=$scratch/$1.log
+  if ! (cd "$scratch/work" && PATH="$(dirname "$cmake"):$PATH" prefix=$prefix record=$record \
+    bash -eu -c "$commands") >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "the README's commands to $name failed"
+  fi
+}
+
+# What is below FOLDER: each entry, a folder's with a slash at its end.
+entries() {
+  (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
+}
+
 check_install() {
-  local prefix=$scratch/prefix installed expected left
-  "$cmake" --install "$binary_dir" --prefix "$prefix" >/dev/null
-  installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  local install uninstall first=$scratch/first second=$scratch/second installed expected
+  install=$(readme_command 'To install:')
+  uninstall=$(readme_command 'To uninstall, with `prefix` and `record` as they were:')
+  # A prefix with the folders that Debian's base-files makes in /usr/local, and one that is not
+  # there yet; the second install must leave what uninstalling the first reads.
+  mkdir -p "$scratch/work/build" "$first/bin" "$first/share/man"
+  ln -s "$binary_dir" "$scratch/work/build/release"
+  rm -rf "$binary_dir/installed-first" "$binary_dir/installed-second"
+  readme_install_step "install into a prefix" "$first" build/release/installed-first "$install"
+  installed=$(cd "$first" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
-  # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
-  xargs rm -f <"$binary_dir/install_manifest.txt"
-  left=$(cd "$prefix" && find . ! -type d)
-  [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
-  rmdir "$prefix/$doc_folder" || fail "the README's rmdir did not remove $prefix/$doc_folder"
+  readme_install_step "install into a second prefix" "$second" build/release/installed-second \
+    "$install"
+  readme_install_step "uninstall the first" "$first" build/release/installed-first "$uninstall"
+  installed=$(entries "$first")
+  [[ "$installed" == $'bin/\nshare/\nshare/man/' ]] ||
+    fail "uninstalling left"$'\n'"$installed"$'\n'"not the folders that were there before it"
+  [[ -n "$(entries "$second")" ]] || fail "uninstalling the first prefix emptied the second"
+  readme_install_step "uninstall the second" "$second" build/release/installed-second "$uninstall"
+  [[ ! -e "$second" ]] || fail "uninstalling left"$'\n'"$(entries "$second")"$'\n'"in $second"
+  [[ ! -e "$binary_dir/installed-first" && ! -e "$binary_dir/installed-second" ]] ||
+    fail "uninstalling left its record in $binary_dir"
 }
 
 # The command in the README's code block that follows the line LEAD, as it stands.
