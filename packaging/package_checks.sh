@@ -439,6 +439,7 @@ check_install() {
   readme_install_step "install into a second prefix" "$second" build/release/installed-second \
     "$install"
   readme_install_step "uninstall the first" "$first" build/release/installed-first "$uninstall"
+  [[ -d "$first" ]] || fail "uninstalling removed $first, which was there before the install"
   installed=$(entries "$first")
   [[ "$installed" == $'bin/\nshare/\nshare/man/' ]] ||
     fail "uninstalling left"$'\n'"$installed"$'\n'"not the folders that were there before it"
