@@ -131,24 +131,6 @@ endif()
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
 
-set(CPACK_GENERATOR DEB TGZ)
-# An RPM for RPM-based distributions, where rpmbuild is installed (on Debian: apt-get install rpm).
-find_program(BRACKET_REPORT_RPMBUILD rpmbuild)
-if(BRACKET_REPORT_RPMBUILD AND NOT CMAKE_CROSSCOMPILING)
-  list(APPEND CPACK_GENERATOR RPM)
-  set(make_rpm ON)
-  message(STATUS "Packages: a Debian package, an RPM and a tarball")
-elseif(CMAKE_CROSSCOMPILING)
-  message(STATUS "Packages: a Debian package and a tarball (an RPM is made for the build machine "
-                 "only)")
-else()
-  message(STATUS "Packages: a Debian package and a tarball; no RPM, since rpmbuild was not "
-                 "found (on Debian: apt-get install rpm)")
-endif()
-if(make_rpm)
-  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
-endif()
-
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Debian architecture names the packages. A cross build's comes from the toolchain's multiarch
@@ -167,8 +149,8 @@ if(CMAKE_CROSSCOMPILING)
       COMMAND ${DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
       OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT debian_architecture)
-      set(debian_missing "dpkg-architecture knows no architecture of the multiarch triplet "
-                         "${CMAKE_LIBRARY_ARCHITECTURE}")
+      string(CONCAT debian_missing "dpkg-architecture knows no architecture of the multiarch "
+             "triplet ${CMAKE_LIBRARY_ARCHITECTURE}")
     endif()
   endif()
 else()
@@ -181,9 +163,7 @@ else()
   endif()
 endif()
 if(debian_missing)
-  string(PREPEND debian_missing "The Debian architecture of the programs is not known: ")
-  message(STATUS "Packages: no Debian package. ${debian_missing}")
-  list(REMOVE_ITEM CPACK_GENERATOR DEB)
+  string(PREPEND debian_missing "the Debian architecture of the programs is not known: ")
 else()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
   # Debian's own name, name_version_arch.deb, given outright so that the package tests know it.
@@ -191,6 +171,36 @@ else()
   set(CPACK_PACKAGE_FILE_NAME
       ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${debian_architecture})
 endif()
+# A Debian package where its architecture is known, a tarball, and an RPM for RPM-based
+# distributions, where rpmbuild is installed (on Debian: apt-get install rpm); each one not made is
+# said, with the reason.
+set(CPACK_GENERATOR TGZ)
+set(made "a tarball")
+set(not_made "")
+if(debian_missing)
+  list(APPEND not_made "no Debian package, since ${debian_missing}")
+else()
+  list(PREPEND CPACK_GENERATOR DEB)
+  list(PREPEND made "a Debian package")
+endif()
+find_program(BRACKET_REPORT_RPMBUILD rpmbuild)
+if(BRACKET_REPORT_RPMBUILD AND NOT CMAKE_CROSSCOMPILING)
+  list(APPEND CPACK_GENERATOR RPM)
+  list(APPEND made "an RPM")
+  set(make_rpm ON)
+elseif(CMAKE_CROSSCOMPILING)
+  list(APPEND not_made "no RPM, which is made for the build machine only")
+else()
+  list(APPEND not_made "no RPM, since rpmbuild was not found (on Debian: apt-get install rpm)")
+endif()
+list(JOIN made ", " made)
+list(PREPEND not_made "${made}")
+list(JOIN not_made "; " package_words)
+message(STATUS "Packages: ${package_words}")
+if(make_rpm)
+  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
+endif()
+
 # The copyright file and the notices name what the program carries from the toolchain, and the
 # Debian package's Built-Using field the source packages of those components (Debian Policy 7.8).
 include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
