@@ -4,8 +4,8 @@
 # tests/CMakeLists.txt, which has chosen the kept report, where BRACKET_REPORT_PACKAGE_TESTS is on
 # (which makes the build include packaging/package.cmake too). The release presets turn them on
 # and run them after the package step (the RELEASE-packages test presets); the normal test step
-# leaves them out, since the packages are made after it. The
-# source tarball's test also carries the label "slow": `ctest -L package -LE slow` leaves it out.
+# leaves them out, since the packages are made after it. The source tarball's test also carries
+# the label "slow": `ctest -L package -LE slow` leaves it out.
 find_program(BRACKET_REPORT_BASH bash)
 if(NOT BRACKET_REPORT_BASH)
   message(STATUS "Package tests: none, since bash was not found (on Debian: apt-get install bash)")
