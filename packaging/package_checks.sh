@@ -443,7 +443,9 @@ check_install() {
   installed=$(entries "$first")
   [[ "$installed" == $'bin/\nshare/\nshare/man/' ]] ||
     fail "uninstalling left"$'\n'"$installed"$'\n'"not the folders that were there before it"
-  [[ -n "$(entries "$second")" ]] || fail "uninstalling the first prefix emptied the second"
+  installed=$(cd "$second" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  [[ "$installed" == "$expected" ]] ||
+    fail "uninstalling the first prefix left the second with"$'\n'"$installed"
   readme_install_step "uninstall the second" "$second" build/release/installed-second "$uninstall"
   [[ ! -e "$second" ]] || fail "uninstalling left"$'\n'"$(entries "$second")"$'\n'"in $second"
   [[ ! -e "$binary_dir/installed-first" && ! -e "$binary_dir/installed-second" ]] ||
