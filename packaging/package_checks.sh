@@ -13,15 +13,18 @@
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
+#   depends       a dynamically linked program's Debian package depends on the C library;
 #   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
 #                 overrides do not explain, and each override has a comment that says why;
 #   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
+#   checksums     the checksums file names every file the release makes, and `sha256sum -c` passes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
 #   manual        the manual page, as built and as installed, renders with no warning;
-#   install       `cmake --install` into a scratch prefix gives the README's layout, and the
-#                 README's uninstall leaves nothing;
+#   install       the README's install, into a scratch prefix that holds folders already and into
+#                 a second one, gives the README's layout, and the README's uninstall of each
+#                 leaves only the folders that were there before;
 #   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
 #                 the README's commands, and its program is this build's bytes.
 # A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
@@ -102,6 +105,7 @@ packaged() {
 # standard error and prints exactly the kept report.
 expect_report() {
   local program=$1 status=0 command=("${emulator[@]}")
+  [[ -z "$no_emulator" ]] || skip "$no_emulator"
   [[ -n "$kept_report" ]] || fail "no report is kept for this build's C library"
   if [[ -n "$shipped_runner" ]]; then
     command+=("$(dirname "$program")/$shipped_runner")
@@ -154,6 +158,11 @@ expect_pe_headers() {
 expect_notices() {
   local notices=$scratch/THIRD-PARTY-NOTICES package version text packaged=$1/$notices_name
   [[ -s "$packaged" ]] || fail "$packaged is missing or empty"
+  if ((${#third_party_missing[@]} > 0)); then
+    local missing
+    printf -v missing '\n  %s' "${third_party_missing[@]}"
+    fail "$packaged lacks what the build machine did not have at configure:$missing"
+  fi
   if [[ "$notices_name" == *.gz ]]; then
     gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
   else
@@ -260,11 +269,22 @@ check_built_using() {
 # (tools/platforms.cmake holds a Linux platform's name to that of its toolchain's triplet).
 check_architecture() {
   local file field
+  [[ -z "$debian_missing" ]] || skip "no Debian package was made: $debian_missing"
   need "$dpkg_deb" dpkg-deb dpkg
   file=$(package_file deb)
   field=$("$dpkg_deb" -f "$file" Architecture)
   [[ -n "$debian_architecture" && "$field" == "$debian_architecture" ]] ||
     fail "$file is for the architecture \"$field\", not \"$debian_architecture\""
+}
+
+# A dynamically linked program's Debian package depends on the C library dpkg-shlibdeps found.
+check_depends() {
+  local file field
+  [[ -z "$debian_depends_missing" ]] || fail "$debian_depends_missing"
+  need "$dpkg_deb" dpkg-deb dpkg
+  file=$(package_file deb)
+  field=$("$dpkg_deb" -f "$file" Depends)
+  [[ ", $field" =~ ,\ libc6\ \(\>=\ [^\)]+\) ]] || fail "$file Depends on \"$field\", not on libc6"
 }
 
 check_lintian() {
@@ -356,6 +376,20 @@ check_same_program() {
   [[ -n "$first" && "$program" != "$first" ]] || fail "fewer than two packages hold the program"
 }
 
+# The checksums file beside the packages names each file the release makes, and sha256sum finds
+# each one's bytes as it says.
+check_checksums() {
+  local listed expected
+  need "$sha256sum" sha256sum coreutils
+  [[ -f "$checksums" ]] || fail "$checksums is missing: the package step (cpack) writes it"
+  listed=$(cut -d ' ' -f 3- "$checksums" | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${release_files[@]##*/}" | LC_ALL=C sort)
+  [[ "$listed" == "$expected" ]] ||
+    fail "$checksums names"$'\n'"$listed"$'\n'"not the release's files"$'\n'"$expected"
+  (cd "$(dirname "$checksums")" && "$sha256sum" --strict -c "$checksums") ||
+    fail "a file's bytes are not what $checksums says"
+}
+
 check_manual() {
   need "$groff" groff groff-base
   need "$man" man man-db
@@ -371,18 +405,51 @@ check_manual() {
   fi
 }
 
+# Runs the README's COMMANDS (NAME, for the log) as written, with its `prefix` and `record`
+# set to PREFIX and RECORD, in a folder whose build/release is this build; each command must
+# pass, but not each command of a pipe, as in a user's shell (find fails on a prefix not yet made).
+readme_install_step() {
+  local name=$1 prefix=$2 record=$3 commands=$4 log=$scratch/$1.log
+  if ! (cd "$scratch/work" && PATH="$(dirname "$cmake"):$PATH" prefix=$prefix record=$record \
+    bash -eu -c "$commands") >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "the README's commands to $name failed"
+  fi
+}
+
+# What is below FOLDER: each entry, a folder's with a slash at its end.
+entries() {
+  (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
+}
+
 check_install() {
-  local prefix=$scratch/prefix installed expected left
-  "$cmake" --install "$binary_dir" --prefix "$prefix" >/dev/null
-  installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  local install uninstall first=$scratch/first second=$scratch/second installed expected
+  install=$(readme_command 'To install:')
+  uninstall=$(readme_command 'To uninstall, with `prefix` and `record` as they were:')
+  # A prefix with the folders that Debian's base-files makes in /usr/local, and one that is not
+  # there yet; the second install must leave what uninstalling the first reads.
+  mkdir -p "$scratch/work/build" "$first/bin" "$first/share/man"
+  ln -s "$binary_dir" "$scratch/work/build/release"
+  rm -rf "$binary_dir/installed-first" "$binary_dir/installed-second"
+  readme_install_step "install into a prefix" "$first" build/release/installed-first "$install"
+  installed=$(cd "$first" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
-  # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
-  xargs rm -f <"$binary_dir/install_manifest.txt"
-  left=$(cd "$prefix" && find . ! -type d)
-  [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
-  rmdir "$prefix/$doc_folder" || fail "the README's rmdir did not remove $prefix/$doc_folder"
+  readme_install_step "install into a second prefix" "$second" build/release/installed-second \
+    "$install"
+  readme_install_step "uninstall the first" "$first" build/release/installed-first "$uninstall"
+  [[ -d "$first" ]] || fail "uninstalling removed $first, which was there before the install"
+  installed=$(entries "$first")
+  [[ "$installed" == $'bin/\nshare/\nshare/man/' ]] ||
+    fail "uninstalling left"$'\n'"$installed"$'\n'"not the folders that were there before it"
+  installed=$(cd "$second" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  [[ "$installed" == "$expected" ]] ||
+    fail "uninstalling the first prefix left the second with"$'\n'"$installed"
+  readme_install_step "uninstall the second" "$second" build/release/installed-second "$uninstall"
+  [[ ! -e "$second" ]] || fail "uninstalling left"$'\n'"$(entries "$second")"$'\n'"in $second"
+  [[ ! -e "$binary_dir/installed-first" && ! -e "$binary_dir/installed-second" ]] ||
+    fail "uninstalling left its record in $binary_dir"
 }
 
 # The command in the README's code block that follows the line LEAD, as it stands.
@@ -435,8 +502,9 @@ check_source_tarball() {
 }
 
 case $check in
-  report | layout | headers | notices | architecture | built_using | lintian | rpmlint | rpm_install | \
-    same_program | \
+  report | layout | headers | notices | architecture | depends | built_using | lintian | rpmlint | \
+    rpm_install | \
+    same_program | checksums | \
     manual | install | \
     source_tarball)
     "check_$check"
