@@ -405,13 +405,20 @@ check_source_tarball() {
   unpacked=$scratch/dist/$(basename "$source_tarball" .tar.gz)
   [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
   # The README's run command builds the release, and its test command builds and tests the
-  # program and its suite; the release is then packaged in the run command's folder, once. The
-  # release's tests and package checks are this build's: the packages must be its bytes.
+  # program and its suite, side by side, since each has a build folder of its own; the release is
+  # then packaged in the run command's folder, once. The release's tests and package checks are
+  # this build's: the packages must be its bytes.
   (
     cd "$unpacked"
     export PATH="$scratch/no-git:$PATH"
-    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command"
-    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command"
+    local run tests failed=0
+    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command" &
+    run=$!
+    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command" &
+    tests=$!
+    wait "$run" || failed=1
+    wait "$tests" || failed=1
+    ((failed == 0)) || exit 1
     in_unpacked "the release's package step" package "$(dirname "$cmake")/cpack" --preset release
   )
   if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
