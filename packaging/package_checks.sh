@@ -25,9 +25,10 @@
 #   install       the README's install, into a scratch prefix that holds folders already and into
 #                 a second one, gives the README's layout, and the README's uninstall of each
 #                 leaves only the folders that were there before;
-#   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
-#                 the README's commands, and its program is this build's bytes.
-# A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
+#   source_tarball  the source tarball, unpacked where git fails, builds and tests with the
+#                 README's commands and packages the release once, and its program and packages
+#                 are this build's bytes.
+# A check whose tool was not found at configure skips (tools/check_helpers.sh), unless
 # BRACKET_REPORT_NO_SKIP is set.
 # The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
 # shellcheck disable=SC2154,SC2016
@@ -37,6 +38,9 @@ set -euo pipefail
 # and programs the checks run, several of which it breaks (man's pipeline, dynamically linked test
 # programs of the source tarball's build).
 unset LD_PRELOAD
+
+# shellcheck source=tools/check_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/check_helpers.sh"
 
 config=$1
 check=$2
@@ -50,14 +54,6 @@ mkdir -p "$scratch"
 fail() {
   printf '%s\n' "$*" >&2
   exit 1
-}
-
-skip() {
-  if [[ -n "${BRACKET_REPORT_NO_SKIP:-}" ]]; then
-    fail "$* (and BRACKET_REPORT_NO_SKIP is set, so the check fails)"
-  fi
-  printf 'skipped: %s\n' "$*" >&2
-  exit 77
 }
 
 # Skips unless the tool in PATH (found at configure, or empty) is there.
@@ -123,16 +119,15 @@ expect_report() {
   cmp "$kept_report" "$scratch/printed" || fail "$program did not print $kept_report"
 }
 
-# An ELF program loads nothing at start where it is linked statically, relocations are read-only
-# after start (GNU_RELRO), its stack cannot run code (GNU_STACK without E) and, where it has a
-# dynamic section, it binds every symbol at start (BIND_NOW).
+# An ELF program is linked as the build links it, relocations are read-only after start
+# (GNU_RELRO), its stack cannot run code (GNU_STACK without E) and, where it has a dynamic section,
+# it binds every symbol at start (BIND_NOW).
 expect_elf_headers() {
-  local headers
+  local headers link
   need "$readelf" readelf binutils
+  link=$(elf_link "$readelf" "$1")
+  [[ "$link" == "$program_link" ]] || fail "$1 is linked $link, but the build links it $program_link"
   headers=$("$readelf" -W -l -d "$1")
-  if [[ "$program_link" != dynamic ]] && grep -E 'program interpreter|\(NEEDED\)' <<<"$headers"; then
-    fail "$1 loads shared libraries, but the build links it $program_link"
-  fi
   grep -E '^ +GNU_RELRO ' <<<"$headers" >/dev/null || fail "$1 has no GNU_RELRO segment"
   grep -E '^ +GNU_STACK .* RW +0x' <<<"$headers" >/dev/null ||
     fail "$1 has no GNU_STACK segment, or one whose stack can run code"
@@ -424,8 +419,9 @@ entries() {
 
 check_install() {
   local install uninstall first=$scratch/first second=$scratch/second installed expected
-  install=$(readme_command 'To install:')
-  uninstall=$(readme_command 'To uninstall, with `prefix` and `record` as they were:')
+  install=$(readme_command "$readme" 'To install:') || fail "the README gives no install"
+  uninstall=$(readme_command "$readme" 'To uninstall, with `prefix` and `record` as they were:') ||
+    fail "the README gives no uninstall"
   # A prefix with the folders that Debian's base-files makes in /usr/local, and one that is not
   # there yet; the second install must leave what uninstalling the first reads.
   mkdir -p "$scratch/work/build" "$first/bin" "$first/share/man"
@@ -452,17 +448,6 @@ check_install() {
     fail "uninstalling left its record in $binary_dir"
 }
 
-# The command in the README's code block that follows the line LEAD, as it stands.
-readme_command() {
-  local command
-  command=$(awk -v lead="$1" '
-    /^```/ { if (inside) exit; if (found) { inside = 1; next } }
-    inside { print }
-    $0 == lead { found = 1 }' "$readme")
-  [[ -n "$command" ]] || fail "$readme has no command after the line \"$1\""
-  printf '%s\n' "$command"
-}
-
 # Runs COMMAND... in the unpacked source tarball, logged to the scratch folder as LOG.log, and
 # fails with the log's end unless it passes; WHAT names it.
 in_unpacked() {
@@ -479,26 +464,42 @@ check_source_tarball() {
   need "$tar" tar tar
   [[ -n "$source_tarball" ]] || fail "this build makes no source tarball"
   [[ -f "$source_tarball" ]] || fail "$source_tarball is missing: the package step makes it"
-  run_command=$(readme_command 'Build and run the program:')
-  test_command=$(readme_command 'Build and run every test:')
+  run_command=$(readme_command "$readme" 'Build and run the program:')
+  test_command=$(readme_command "$readme" 'Build and run every test:')
   mkdir "$scratch/dist" "$scratch/no-git"
   printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$scratch/no-git/git"
   chmod +x "$scratch/no-git/git"
   "$tar" -xzf "$source_tarball" -C "$scratch/dist"
   unpacked=$scratch/dist/$(basename "$source_tarball" .tar.gz)
   [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
+  # The README's run command builds the release, and its test command builds and tests the
+  # program and its suite, side by side, since each has a build folder of its own; the release is
+  # then packaged in the run command's folder, once. The release's tests and package checks are
+  # this build's: the packages must be its bytes.
   (
     cd "$unpacked"
     export PATH="$scratch/no-git:$PATH"
-    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command"
-    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command"
-    in_unpacked "the release workflow" release cmake --workflow --preset release
+    local run tests failed=0
+    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command" &
+    run=$!
+    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command" &
+    tests=$!
+    wait "$run" || failed=1
+    wait "$tests" || failed=1
+    ((failed == 0)) || exit 1
+    in_unpacked "the release's package step" package "$(dirname "$cmake")/cpack" --preset release
   )
   if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
     fail "the unpacked source tarball, which is no git checkout, made a source tarball"
   fi
   cmp "$unpacked/build/release/$(basename "$built_program")" "$built_program" ||
     fail "the program built from the source tarball is not this build's"
+  local each package
+  for each in "${package_kinds[@]}"; do
+    package=$(package_file "$each")
+    cmp "$unpacked/build/release/$(basename "$package")" "$package" ||
+      fail "the $each package made from the source tarball is not this build's"
+  done
 }
 
 case $check in

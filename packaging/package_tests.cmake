@@ -248,7 +248,7 @@ if(platform_kind STREQUAL "linux")
 endif()
 if(source_tarball)
   add_package_test(source_tarball)
-  # It builds, tests and packages the whole program again.
+  # It builds and tests the program again, and packages it.
   set_tests_properties(package_source_tarball PROPERTIES LABELS "package;slow" TIMEOUT 900)
 endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)

@@ -3,7 +3,9 @@
 # document needs them: wrapped plain text for the README.txt files and the Debian description,
 # groff for the manual page, Markdown for the README. Included by the build; run as a script,
 #   cmake -P packaging/texts.cmake readme-exit-status
-# it prints the README's "Exit status" section, which tools/check_documents compares whole.
+# it prints the README's "Exit status" section, which tools/check_documents compares whole, and
+#   cmake -P packaging/texts.cmake kind-words
+# the words of each kind, as KIND=WORDS, which it names the kinds by.
 
 # The words of the kinds, as the documents name them.
 set(texts_kind_words_linux "Linux")
@@ -159,9 +161,17 @@ function(texts_exit_statuses result style kind)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT CMAKE_ARGV3 STREQUAL "readme-exit-status")
-    message(FATAL_ERROR "usage: cmake -P packaging/texts.cmake readme-exit-status")
+  if(CMAKE_ARGV3 STREQUAL "readme-exit-status")
+    texts_exit_statuses(section markdown all)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
+  elseif(CMAKE_ARGV3 STREQUAL "kind-words")
+    get_cmake_property(variables VARIABLES)
+    list(FILTER variables INCLUDE REGEX "^texts_kind_words_")
+    foreach(variable IN LISTS variables)
+      string(REGEX REPLACE "^texts_kind_words_" "" kind ${variable})
+      execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${kind}=${${variable}}")
+    endforeach()
+  else()
+    message(FATAL_ERROR "usage: cmake -P packaging/texts.cmake readme-exit-status|kind-words")
   endif()
-  texts_exit_statuses(section markdown all)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
 endif()

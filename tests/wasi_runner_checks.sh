@@ -38,6 +38,8 @@ program=$1
 shift
 for runner; do :; done
 here=$(cd "$(dirname "$0")" && pwd)
+# The one skip of every check.
+. "$here/../tools/check_helpers.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
@@ -49,14 +51,6 @@ fail() {
   failed=1
 }
 
-skip() {
-  if [ -n "${BRACKET_REPORT_NO_SKIP:-}" ]; then
-    echo "$* (and BRACKET_REPORT_NO_SKIP is set, so the check fails)"
-    exit 1
-  fi
-  echo "skipped: $*"
-  exit 77
-}
 
 # Compares the file GOT with EXPECTED, whole; WHAT names it.
 same() {
