@@ -105,6 +105,39 @@ function(expect_report printed)
   endif()
 endfunction()
 
+# What a file or terminal holds, with a terminal's "\r\n" read as "\n".
+function(read_printed printed variable)
+  file(READ ${printed} text)
+  if(destination STREQUAL "terminal")
+    string(REPLACE "\r\n" "\n" text "${text}")
+  endif()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# After a fault the destination must hold the report's beginning and nothing else: what `printed`
+# holds is compared whole with the first `bytes` bytes of `reference` (the report), or, where
+# `bytes` is empty, with as many as it holds, fewer than the whole report.
+function(expect_beginning printed bytes)
+  read_printed(${printed} text)
+  string(LENGTH "${text}" size)
+  string(LENGTH "${reference}" whole)
+  if(bytes STREQUAL "")
+    set(bytes ${size})
+    if(size EQUAL whole)
+      fail("the whole report, ${whole} bytes, was written, yet the program failed")
+    endif()
+  endif()
+  if(size GREATER whole)
+    fail("the ${destination} holds ${size} bytes, more than the report's ${whole}")
+  endif()
+  string(SUBSTRING "${reference}" 0 ${bytes} beginning)
+  if(NOT text STREQUAL beginning)
+    file(WRITE ${work}/beginning "${beginning}")
+    fail("the ${destination} (${size} bytes, in ${printed}) is not the report's first ${bytes} "
+         "bytes (in ${work}/beginning)")
+  endif()
+endfunction()
+
 set(work ${CMAKE_CURRENT_BINARY_DIR}/${check})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -177,6 +210,7 @@ elseif(check STREQUAL "reader_gone")
     endif()
   endif()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
+  set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.
   set(numbers_EIO 29)
   set(numbers_ENOSPC 51)
@@ -185,10 +219,19 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     execute_process(COMMAND ${wasi_fault} ${program} ${ARGN} OUTPUT_FILE ${work}/out
                     ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
   endmacro()
+  if(kept_report STREQUAL "")
+    execute_process(COMMAND ${command} OUTPUT_FILE ${work}/clean RESULT_VARIABLE status
+                    TIMEOUT ${run_bound})
+    expect_status("${status}" 0)
+    file(READ ${work}/clean reference)
+  else()
+    file(READ ${kept_report} reference)
+  endif()
   # Each fd_write on descriptor 1 (the last is the final flush): failed with EIO alone, the writes
-  # after it let through; failed with ENOSPC, and every write after it too, as a full disk stays
-  # full; and failed with EIO before an fd_close that fails with ENOSPC, where the first error is
-  # the reason.
+  # after it let through, and failed with ENOSPC, and every write after it too, as a full disk
+  # stays full. Each time the file must hold the report's beginning: a program that wrote on after
+  # the failure would leave a hole in it. The program makes no call on standard output after a
+  # failed write, so no close can fail after it.
   set(writes 0)
   set(runs 0)
   foreach(call RANGE 1 1000)
@@ -198,14 +241,14 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     endif()
     set(fault "EIO in fd_write ${call} of descriptor 1 alone")
     expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "")
+    file(SIZE ${work}/out kept_bytes)
     run_faulted(write:${call}+:${numbers_ENOSPC})
     set(fault "ENOSPC in fd_write ${call} of descriptor 1 and in every one after it")
     expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
-    run_faulted(write:${call}:${numbers_EIO} close:${numbers_ENOSPC})
-    set(fault "EIO in fd_write ${call} of descriptor 1 and ENOSPC in its fd_close")
-    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "${kept_bytes}")
     set(writes ${call})
-    math(EXPR runs "${runs} + 3")
+    math(EXPR runs "${runs} + 2")
   endforeach()
   unset(fault)
   # One write would leave no good write after a failed one.
@@ -213,14 +256,16 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     fail("the program wrote to descriptor 1 ${writes} times, so no write after a failed one was "
          "tried")
   endif()
+  string(LENGTH "${reference}" whole)
   foreach(error EIO ENOSPC)
     run_faulted(close:${numbers_${error}})
     set(fault "${error} in fd_close of descriptor 1")
     expect_write_failure("${status}" "${err}" "${reason_${error}}")
+    expect_beginning(${work}/out ${whole})
     math(EXPR runs "${runs} + 1")
   endforeach()
-  message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1 "
-                 "and the first reason, in ${runs} runs")
+  message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1, "
+                 "the first reason and the report's beginning, in ${runs} runs")
 elseif(check MATCHES "^(terminal_)?write_faults$")
   if(check STREQUAL "write_faults")
     set(destination file)
@@ -248,35 +293,26 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   function(run_traced filter)
     run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${filter} ${emulator} ${program})
   endfunction()
-  # Runs the program under strace with `filter` and expects exit status 1 and `reason`, or the
-  # line without a reason where `reason` is "none".
-  function(expect_traced_failure filter reason)
+  # Runs the program under strace with `filter` and expects exit status 1 and `reason` (as
+  # expect_write_failure takes it), `injections` of the filter's faults put in (a fault into a call
+  # that must not come after the failure is left out), and the report's first `bytes` bytes.
+  function(expect_traced_failure filter reason injections bytes)
     run_traced("${filter}")
     # Each fault must have gone into a call on descriptor 1, and none elsewhere.
     file(STRINGS ${work}/trace injected REGEX "INJECTED")
-    string(REGEX MATCHALL "inject=" wanted "${filter}")
     list(LENGTH injected injected_count)
-    list(LENGTH wanted wanted_count)
     foreach(call IN LISTS injected)
       if(NOT call MATCHES "^[0-9]+ +(write|close)\\(1[,)]")
         fail("strace put the fault into another call than one on standard output: ${call}")
       endif()
     endforeach()
-    if(NOT injected_count EQUAL wanted_count)
-      fail("strace put in ${injected_count} of ${wanted_count} faults:\n${injected}")
+    if(NOT injected_count EQUAL injections)
+      fail("strace put in ${injected_count} faults, not ${injections}:\n${injected}")
     endif()
     file(STRINGS ${work}/status status)
     file(READ ${work}/err err)
-    if(reason STREQUAL "none")
-      expect_status("${status}" 1)
-      string(REPLACE "\r\n" "\n" err "${err}")
-      set(expected "bracket_report: the report could not be written\n")
-      if(NOT err STREQUAL expected)
-        fail("standard error should be the one line\n  ${expected}but it is\n  ${err}")
-      endif()
-    else()
-      expect_write_failure("${status}" "${err}" "${reason}")
-    endif()
+    expect_write_failure("${status}" "${err}" "${reason}")
+    expect_beginning(${work}/out ${bytes})
   endfunction()
 
   # A clean run names the calls on descriptor 1, each as NAME:SIZE:ORDINAL, where ORDINAL counts
@@ -286,6 +322,17 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   if(NOT status STREQUAL "0")
     file(READ ${work}/err err)
     fail("the run under strace with no fault ended with status \"${status}\":\n${err}")
+  endif()
+  # The report whose beginning a faulted run must leave: the kept one, which the clean run must
+  # have printed whole, or, where none is kept, what the clean run printed.
+  read_printed(${work}/out clean)
+  if(kept_report STREQUAL "")
+    set(reference "${clean}")
+  else()
+    file(READ ${kept_report} reference)
+    if(NOT clean STREQUAL reference)
+      fail("the run under strace with no fault did not print ${kept_report} onto a ${destination}")
+    endif()
   endif()
   file(STRINGS ${work}/trace calls REGEX "^[0-9]+ +(write|close)\\(")
   set(traced_calls "")
@@ -358,43 +405,69 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   endif()
   set(close_ordinal ${CMAKE_MATCH_2})
 
-  set(runs 0)
+  # Onto a file every write is tried. Onto a terminal, where each string is a write of its own
+  # (glibc writes the first string's two lines apart), the writes that differ are tried: the
+  # first, the second (the rest of the first string), one in the middle (an uncounted string) and
+  # the last; the program treats every string's write alike, and the run driver stops at any
+  # write its sink refuses, which its own tests try at each kind of string.
+  set(writes ${faults})
+  list(FILTER writes INCLUDE REGEX "^write:")
+  list(LENGTH writes write_count)
+  if(destination STREQUAL "terminal" AND write_count GREATER 4)
+    math(EXPR middle "${write_count} / 2")
+    math(EXPR last "${write_count} - 1")
+    list(GET writes 0 1 ${middle} ${last} writes)
+  endif()
+  # The bytes that the program's writes before each write put out.
+  set(written 0)
   foreach(call IN LISTS faults)
-    string(REGEX MATCH "^([a-z]+):[0-9]*:([0-9]+)$" call "${call}")
-    set(name ${CMAKE_MATCH_1})
-    set(ordinal ${CMAKE_MATCH_2})
-    # A terminal that fails mid-report gives EIO, which is tried at each of its many writes.
-    set(errors EIO ENOSPC)
-    if(destination STREQUAL "terminal" AND name STREQUAL "write")
-      set(errors EIO)
+    string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" call "${call}")
+    if(call)
+      set(before_${CMAKE_MATCH_2} ${written})
+      math(EXPR written "${written} + ${CMAKE_MATCH_1}")
     endif()
-    foreach(error IN LISTS errors)
-      set(fault "${error} in ${name} ${ordinal} of standard output onto a ${destination}")
-      expect_traced_failure("-e;trace=${name};-e;inject=${name}:error=${error}:when=${ordinal}"
-                            "${reason_${error}}")
-      math(EXPR runs "${runs} + 1")
-    endforeach()
-    # The first error is the reason, though closing fails too.
-    if(destination STREQUAL "file" AND name STREQUAL "write")
-      set(fault "EIO in write ${ordinal} and ENOSPC in close ${close_ordinal} of standard output")
-      expect_traced_failure(
-        "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
-        "${reason_EIO}")
+  endforeach()
+
+  # Each write failed alone, the writes after it let through, with EIO, and into a file with
+  # ENOSPC too: exit status 1, the reason, and the bytes of the writes before it. With the EIO the
+  # close fails too, and must not be reached: after a failed write the program makes no more calls
+  # on standard output, and its reason is the write's.
+  set(runs 0)
+  foreach(call IN LISTS writes)
+    string(REGEX MATCH "^write:[0-9]+:([0-9]+)$" call "${call}")
+    set(ordinal ${CMAKE_MATCH_1})
+    set(fault "EIO in write ${ordinal}, and ENOSPC in close ${close_ordinal}, of standard output "
+              "onto a ${destination}")
+    expect_traced_failure(
+      "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
+      "${reason_EIO}" 1 ${before_${ordinal}})
+    math(EXPR runs "${runs} + 1")
+    if(destination STREQUAL "file")
+      set(fault "ENOSPC in write ${ordinal} of standard output onto a file")
+      expect_traced_failure("-e;trace=write;-e;inject=write:error=ENOSPC:when=${ordinal}"
+                            "${reason_ENOSPC}" 1 ${before_${ordinal}})
       math(EXPR runs "${runs} + 1")
     endif()
+  endforeach()
+  # The close failed, after the whole report was written.
+  foreach(error EIO ENOSPC)
+    set(fault "${error} in close ${close_ordinal} of standard output onto a ${destination}")
+    expect_traced_failure("-e;trace=close;-e;inject=close:error=${error}:when=${close_ordinal}"
+                          "${reason_${error}}" 1 ${written})
+    math(EXPR runs "${runs} + 1")
   endforeach()
   # A close that returns a positive number, which strace can make it do, fails glibc's fclose
   # and leaves errno alone: a failure with no reason to give.
   if(destination STREQUAL "file" AND positive_close_fails)
     set(fault "close ${close_ordinal} of standard output returning 1")
-    expect_traced_failure("-e;trace=close;-e;inject=close:retval=1:when=${close_ordinal}" none)
+    expect_traced_failure("-e;trace=close;-e;inject=close:retval=1:when=${close_ordinal}" "<none>"
+                          1 ${written})
     math(EXPR runs "${runs} + 1")
   endif()
-  list(LENGTH faults calls)
-  math(EXPR writes "${calls} - 1")
-  message(STATUS "faults in each of the program's ${writes} writes to standard output onto a "
-                 "${destination} and in its close each gave exit status 1 and the first reason, in "
-                 "${runs} runs")
+  list(LENGTH writes tried)
+  message(STATUS "faults in ${tried} of the program's ${write_count} writes to standard output onto "
+                 "a ${destination} and in its close each gave exit status 1, the first reason and "
+                 "the report's beginning, in ${runs} runs")
 elseif(check STREQUAL "link")
   execute_process(COMMAND ${readelf} -W -h -l -d ${program} OUTPUT_VARIABLE headers
                   COMMAND_ERROR_IS_FATAL ANY)
