@@ -20,16 +20,23 @@
 #   closed               standard output closed: the same, "Bad file descriptor";
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
-#                        exit status 1 and the reason;
+#                        exit status 1 and the reason; and standard error such a pipe, with
+#                        standard output on /dev/full: ended by SIGPIPE, or exit status 1;
 #   write_faults         into a file, through strace (under qemu too) or through the WebAssembly
-#                        fault runner: each write to standard output failed with EIO alone, and
+#                        fault runner: each write to standard output failed with EIO alone (the
+#                        writes after it let through, the close failing too under strace), and
 #                        with ENOSPC alone (strace) or with every write after it (the runner);
-#                        its close failed with EIO and with ENOSPC; each write's EIO followed by
-#                        the close's ENOSPC; and, where the C library allows it, a close that
-#                        fails with no error number: exit status 1 and the first error's reason
-#                        (or the line without a reason) every time, never 0;
-#   terminal_write_faults  onto a terminal, through strace, each write failed with EIO and the
-#                        close with EIO and with ENOSPC: exit status 1 and the reason;
+#                        its close failed with EIO and with ENOSPC; and, where the C library
+#                        allows it, a close that fails with no error number: exit status 1 and
+#                        the first error's reason (or the line without a reason) every time,
+#                        never 0, the file the report's beginning, and no call on standard output
+#                        after a failed write (strace); and, under strace, the first write
+#                        returning 0 a thousand times, which glibc's stream retries (exit status
+#                        0 and the whole report);
+#   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
+#                        the last write failed with EIO, the close failing too, and the close with
+#                        EIO and with ENOSPC: exit status 1, the reason and the report's
+#                        beginning;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
@@ -187,27 +194,50 @@ elseif(check STREQUAL "closed")
                   RESULT_VARIABLE status TIMEOUT ${run_bound})
   expect_write_failure("${status}" "${err}" "${reason_EBADF}")
 elseif(check STREQUAL "reader_gone")
-  # The pipe's read end is closed before the program starts: its first write finds no reader.
-  execute_process(
-    COMMAND sh -c [[
-      folder=$(mktemp -d) && mkfifo "$folder/pipe" || exit 99
-      exec 3<>"$folder/pipe" && exec 4>"$folder/pipe" && exec 3<&- || exit 99
-      rm -r "$folder"
-      status=0
-      "$@" >&4 4>&- || status=$?
-      echo "status $status"
-    ]] sh ${command}
-    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${run_bound})
-  if(NOT out MATCHES "^status ([0-9]+)\n$")
-    fail("the shell could not run the program: ${out}${err}")
-  endif()
+  # The pipe's read end is closed before the program starts: its first write to the pipe finds no
+  # reader. The pipe is standard output, or standard error while standard output is /dev/full, so
+  # that the line that tells of the failure finds no reader.
+  function(run_with_reader_gone stream)
+    execute_process(
+      COMMAND sh -c [[
+        folder=$(mktemp -d) && mkfifo "$folder/pipe" || exit 99
+        exec 3<>"$folder/pipe" && exec 4>"$folder/pipe" && exec 3<&- || exit 99
+        rm -r "$folder"
+        stream=$1
+        shift
+        status=0
+        if [ "$stream" = output ]
+        then
+          "$@" >&4 4>&- || status=$?
+        else
+          "$@" >/dev/full 2>&4 4>&- || status=$?
+        fi
+        echo "status $status"
+      ]] sh ${stream} ${command}
+      OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT out MATCHES "^status ([0-9]+)\n$")
+      fail("the shell could not run the program: ${out}${err}")
+    endif()
+    set(status ${CMAKE_MATCH_1} PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
+  run_with_reader_gone(output)
   if(NOT sigpipe_ends)
-    expect_write_failure("${CMAKE_MATCH_1}" "${err}" "${reason_EPIPE}")
+    expect_write_failure("${status}" "${err}" "${reason_EPIPE}")
   else()
-    expect_status("${CMAKE_MATCH_1}" 141)
+    expect_status("${status}" 141)
     if(NOT err STREQUAL "")
       fail("the program wrote to standard error:\n${err}")
     endif()
+  endif()
+  # The failure's line is lost with the pipe: SIGPIPE ends the program, as it ends it for the
+  # report, or, where the runtime ignores SIGPIPE, exit status 1 stands.
+  set(fault "standard error a pipe with no reader and standard output on /dev/full")
+  run_with_reader_gone(error)
+  if(sigpipe_ends)
+    expect_status("${status}" 141)
+  else()
+    expect_status("${status}" 1)
   endif()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)
@@ -436,8 +466,8 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   foreach(call IN LISTS writes)
     string(REGEX MATCH "^write:[0-9]+:([0-9]+)$" call "${call}")
     set(ordinal ${CMAKE_MATCH_1})
-    set(fault "EIO in write ${ordinal}, and ENOSPC in close ${close_ordinal}, of standard output "
-              "onto a ${destination}")
+    string(CONCAT fault "EIO in write ${ordinal}, and ENOSPC in close ${close_ordinal}, of "
+                        "standard output onto a ${destination}")
     expect_traced_failure(
       "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
       "${reason_EIO}" 1 ${before_${ordinal}})
@@ -464,10 +494,46 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
                           1 ${written})
     math(EXPR runs "${runs} + 1")
   endif()
+  # glibc's limit, not the program's: a write that returns 0 for a non-empty buffer is retried by
+  # glibc's stream, inside fwrite or fflush, for as long as it returns 0, so the program never
+  # learns of it. Here the first write returns 0 a thousand times and then goes through: the
+  # stream must have retried the same buffer each time and ended with the whole report and exit
+  # status 0. A C library that took such a write for a failure would fail this check, and the
+  # documents that say glibc spins would have to change.
+  if(destination STREQUAL "file")
+    list(GET writes 0 first)
+    string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" first "${first}")
+    set(first_size ${CMAKE_MATCH_1})
+    math(EXPR retried_last "${CMAKE_MATCH_2} + 999")
+    set(fault "write ${CMAKE_MATCH_2} to ${retried_last} of standard output returning 0")
+    run_traced("-e;trace=write;-e;inject=write:retval=0:when=${CMAKE_MATCH_2}..${retried_last}")
+    file(STRINGS ${work}/status status)
+    file(READ ${work}/err err)
+    if(NOT err STREQUAL "")
+      fail("the program wrote to standard error:\n${err}")
+    endif()
+    expect_status("${status}" 0)
+    file(STRINGS ${work}/trace retried REGEX "INJECTED")
+    list(FILTER retried INCLUDE REGEX "^[0-9]+ +write\\(1, \"\"[.]*, ${first_size}\\) += 0 ")
+    list(LENGTH retried retried_count)
+    if(NOT retried_count EQUAL 1000)
+      fail("${retried_count} of the 1000 writes that returned 0 were the first write's "
+           "${first_size} bytes again")
+    endif()
+    read_printed(${work}/out text)
+    if(NOT text STREQUAL reference)
+      fail("the file does not hold the whole report")
+    endif()
+    math(EXPR runs "${runs} + 1")
+  endif()
   list(LENGTH writes tried)
+  set(retried_note "")
+  if(destination STREQUAL "file")
+    set(retried_note ", and 1000 writes that returned 0 were retried by the C library")
+  endif()
   message(STATUS "faults in ${tried} of the program's ${write_count} writes to standard output onto "
                  "a ${destination} and in its close each gave exit status 1, the first reason and "
-                 "the report's beginning, in ${runs} runs")
+                 "the report's beginning, in ${runs} runs${retried_note}")
 elseif(check STREQUAL "link")
   execute_process(COMMAND ${readelf} -W -h -l -d ${program} OUTPUT_VARIABLE headers
                   COMMAND_ERROR_IS_FATAL ANY)
