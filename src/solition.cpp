@@ -13,9 +13,9 @@ namespace {
 
 // Ends the program after the first failed write, flush or close of standard output, with one line
 // that gives `reason` (an errno value, or 0 for none). std::_Exit, unlike exit or a return from
-// main, does not flush the stream again: what a failed stream still holds would otherwise reach
-// the destination after the bytes that were lost, and it would no longer hold the report's
-// beginning.
+// main, leaves standard output unflushed (POSIX's and Microsoft's C libraries say so): what a
+// failed stream still held would otherwise reach the destination after the bytes that were lost,
+// and it would no longer hold the report's beginning.
 [[noreturn]] void end_unwritten(int reason) {
     // With no error number there is no reason to give: strerror(0) would say "Success".
     if (reason == 0) {
