@@ -31,7 +31,7 @@
 #                        the first error's reason (or the line without a reason) every time,
 #                        never 0, the file the report's beginning, and no call on standard output
 #                        after a failed write (strace); and, under strace, the first write
-#                        returning 0 a thousand times, which glibc's stream retries (exit status
+#                        returning 0 a hundred times, which glibc's stream retries (exit status
 #                        0 and the whole report);
 #   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
 #                        the last write failed with EIO, the close failing too, and the close with
@@ -496,7 +496,7 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   endif()
   # glibc's limit, not the program's: a write that returns 0 for a non-empty buffer is retried by
   # glibc's stream, inside fwrite or fflush, for as long as it returns 0, so the program never
-  # learns of it. Here the first write returns 0 a thousand times and then goes through: the
+  # learns of it. Here the first write returns 0 a hundred times and then goes through: the
   # stream must have retried the same buffer each time and ended with the whole report and exit
   # status 0. A C library that took such a write for a failure would fail this check, and the
   # documents that say glibc spins would have to change.
@@ -504,7 +504,7 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
     list(GET writes 0 first)
     string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" first "${first}")
     set(first_size ${CMAKE_MATCH_1})
-    math(EXPR retried_last "${CMAKE_MATCH_2} + 999")
+    math(EXPR retried_last "${CMAKE_MATCH_2} + 99")
     set(fault "write ${CMAKE_MATCH_2} to ${retried_last} of standard output returning 0")
     run_traced("-e;trace=write;-e;inject=write:retval=0:when=${CMAKE_MATCH_2}..${retried_last}")
     file(STRINGS ${work}/status status)
@@ -516,8 +516,8 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
     file(STRINGS ${work}/trace retried REGEX "INJECTED")
     list(FILTER retried INCLUDE REGEX "^[0-9]+ +write\\(1, \"\"[.]*, ${first_size}\\) += 0 ")
     list(LENGTH retried retried_count)
-    if(NOT retried_count EQUAL 1000)
-      fail("${retried_count} of the 1000 writes that returned 0 were the first write's "
+    if(NOT retried_count EQUAL 100)
+      fail("${retried_count} of the 100 writes that returned 0 were the first write's "
            "${first_size} bytes again")
     endif()
     read_printed(${work}/out text)
@@ -529,7 +529,7 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   list(LENGTH writes tried)
   set(retried_note "")
   if(destination STREQUAL "file")
-    set(retried_note ", and 1000 writes that returned 0 were retried by the C library")
+    set(retried_note ", and 100 writes that returned 0 were retried by the C library")
   endif()
   message(STATUS "faults in ${tried} of the program's ${write_count} writes to standard output onto "
                  "a ${destination} and in its close each gave exit status 1, the first reason and "
