@@ -9,10 +9,12 @@ exit_status(0 "linux windows wasi baremetal"
   "The whole report was written, and standard output was closed without an error.")
 exit_status(1 "linux windows wasi baremetal"
   "The report could not be written in full, or closing standard output failed; one line on
-  standard error says why.")
+  standard error says why. The program stops at the first write that fails, so what standard
+  output got is the report's beginning, up to that write.")
 exit_status_note(1 linux
-  "Standard output closed, a full disk and a terminal that hung up (one that does not control the
-  program's session) are such failures; the line gives the C library's reason, in English.")
+  "Standard output closed, a full disk and a terminal that hung up are such failures; the line
+  gives the C library's reason, in English. A terminal that hung up gives \"Input/output error\",
+  and may give it even when the program was started from that terminal (see `129`).")
 exit_status_note(1 windows
   "Standard output closed, a full disk and a program reading the output that went away are such
   failures; the line gives the reason that the C runtime (`msvcrt.dll`) sets in `errno` when its
@@ -24,7 +26,9 @@ exit_status_note(1 windows
 exit_status_note(1 wasi
   "Standard output closed, a full disk, a file past the size limit of `ulimit -f` and a reader
   that went away are such failures: Node.js ignores `SIGPIPE` and `SIGXFSZ`, so the program gets
-  the error, \"Broken pipe\" or \"File too large\", rather than being ended by the signal.")
+  the error, \"Broken pipe\" or \"File too large\", rather than being ended by the signal. When
+  standard error is a pipe whose reader went away, the line is lost and the status is still
+  `1`.")
 # Semihosting has no close of the host's standard output, and no error number for a write.
 exit_status_text(0 baremetal "The whole report was written.")
 exit_status_text(1 baremetal
@@ -32,17 +36,25 @@ exit_status_text(1 baremetal
 exit_status_note(1 baremetal
   "A full disk, a closed standard output and a reader that went away (qemu ignores `SIGPIPE`) are
   such failures. A semihosting write gives no error number, so the line gives a reason only where
-  the C library has one of its own, and otherwise says only that the write failed.")
+  the C library has one of its own, and otherwise says only that the write failed. When standard
+  error is a pipe whose reader went away, the line is lost and the status is still `1`.")
 exit_status(141 linux
   "In a shell, when `SIGPIPE` ended the program: the reader of a pipe went away while the program
   still had more to write. That is how a filter ends when its reader has what it wanted, and the
-  program prints nothing about it. The whole report is smaller than a pipe holds on Linux, so
+  program prints nothing about it. The pipe may also be standard error: when the report could not
+  be written and the line that says why finds no reader, the program ends by `SIGPIPE` too, not
+  with `1`. The whole report is smaller than a pipe holds on Linux, so
   `bracket_report | head -1` usually ends with `0`: the report was all in the pipe before `head`
   left.")
 exit_status(129 "linux wasi"
-  "In a shell, when `SIGHUP` ended the program: the controlling terminal of the program's session
-  hung up (its window was closed) while the program still had more to write. The program leaves
-  the signal to its default action, as `cat` does, and prints nothing about it.")
+  "In a shell, when `SIGHUP` ended the program: the terminal it was started from, and was writing
+  to, hung up (its window was closed) while it still had more to write. The program leaves the
+  signal to its default action, as `cat` does, and prints nothing about it. The system sends the
+  signal to the process that the terminal started, usually its window's shell, and the shell may
+  pass it on to the program; but the program's next write fails at once, so it often ends first,
+  with `1` and \"Input/output error\", and nearly always under a shell that does not pass the
+  signal on (one running a script, or `sh -c`). Only a program that the terminal started itself,
+  with no shell between them, ends with `129` every time.")
 exit_status_note(129 wasi
   "It is Node.js, which runs the program, that the signal ends.")
 exit_status(153 linux

@@ -19,15 +19,19 @@ concept sequence_source = requires(source next_sequence, std::int32_t length) {
     { next_sequence(length) } -> std::convertible_to<generated_sequence>;
 };
 
-// Whatever takes the report: `write_lines(lines)` receives one string's two lines at a time.
+// Whatever takes the report: `write_lines(lines)` receives one string's two lines at a time and
+// says whether it took them, so that the run can go on.
 template <typename sink>
-concept report_sink = std::invocable<sink&, std::string_view>;
+concept report_sink = requires(sink write_lines, std::string_view lines) {
+    { write_lines(lines) } -> std::convertible_to<bool>;
+};
 
 // Prints one string after another with its index and verdict until `verdict_quota` strings of
 // each verdict have been accepted. Each string's lines go out as soon as it is made, because a
-// run's length has no bound.
+// run's length has no bound. Returns whether the whole report was taken: the run stops at the
+// first lines the sink could not take, so what it took is always the report's beginning.
 template <report_sink sink, sequence_source source>
-void run_report(sink write_lines, source next_sequence) {
+bool run_report(sink write_lines, source next_sequence) {
     // Only accepted strings are counted, so the index of the next one is the sum of the tallies.
     std::int32_t balanced_count = 0;
     std::int32_t unbalanced_count = 0;
@@ -45,7 +49,9 @@ void run_report(sink write_lines, source next_sequence) {
         lines += '\n';
         lines += sequence.balanced ? 'O' : 'X';
         lines += '\n';
-        write_lines(std::string_view(lines));
+        if (!write_lines(std::string_view(lines))) {
+            return false;
+        }
 
         // A string whose verdict's quota is already full is printed but not counted, so the next
         // string is printed under the same index. Each tally has a branch of its own: a reference
@@ -58,6 +64,7 @@ void run_report(sink write_lines, source next_sequence) {
             ++unbalanced_count;
         }
     }
+    return true;
 }
 
 #endif

@@ -9,41 +9,55 @@
 #include "bracket_sequence.h"
 #include "run_report.h"
 
+namespace {
+
+// Ends the program after the first failed write, flush or close of standard output, with one line
+// that gives `reason` (an errno value, or 0 for none). std::_Exit, unlike exit or a return from
+// main, leaves standard output unflushed (POSIX's and Microsoft's C libraries say so): what a
+// failed stream still held would otherwise reach the destination after the bytes that were lost,
+// and it would no longer hold the report's beginning.
+[[noreturn]] void end_unwritten(int reason) {
+    // With no error number there is no reason to give: strerror(0) would say "Success".
+    if (reason == 0) {
+        std::fputs("bracket_report: the report could not be written\n", stderr);
+    } else {
+        std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
+                     std::strerror(reason));
+    }
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
 int main() {
-    // The reason the first write failed; errno may change before the run ends.
+    // The reason the write failed, taken at once: errno may change before the run ends.
     int write_error = 0;
-    const auto keep_reason = [&write_error](bool failed) {
-        if (failed && write_error == 0) {
-            write_error = errno;
-        }
-    };
-    run_report(
-        [&keep_reason](std::string_view lines) {
+    const bool taken = run_report(
+        [&write_error](std::string_view lines) {
             const bool short_write =
                 std::fwrite(lines.data(), 1, lines.size(), stdout) != lines.size();
             // A line-buffered stream (a terminal) takes in every byte and shows a failed flush at a
             // line end only by its error flag, while errno still holds the reason.
-            keep_reason(short_write || std::ferror(stdout) != 0);
+            if (short_write || std::ferror(stdout) != 0) {
+                write_error = errno;
+                return false;
+            }
+            return true;
         },
         [](std::int32_t length) { return generate_sequence(length); });
+    if (!taken) {
+        end_unwritten(write_error);
+    }
 
     // A report lost to a closed stream, a full disk or an error that only closing reports (as on
     // some network file systems) must not end as a success, so the stream is flushed and then
     // closed, and both are checked: some C runtimes' fclose does not tell of a failed flush.
-    const bool flushed = std::fflush(stdout) == 0;
-    keep_reason(!flushed);
-    const bool written = flushed && std::ferror(stdout) == 0;
-    const bool closed = std::fclose(stdout) == 0;
-    keep_reason(!closed);
-    if (!written || !closed) {
-        // With no error number there is no reason to give: strerror(0) would say "Success".
-        if (write_error == 0) {
-            std::fputs("bracket_report: the report could not be written\n", stderr);
-        } else {
-            std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
-                         std::strerror(write_error));
-        }
-        return EXIT_FAILURE;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        end_unwritten(errno);
+    }
+    if (std::fclose(stdout) != 0) {
+        end_unwritten(errno);
     }
     return EXIT_SUCCESS;
 }

@@ -20,16 +20,23 @@
 #   closed               standard output closed: the same, "Bad file descriptor";
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
-#                        exit status 1 and the reason;
+#                        exit status 1 and the reason; and standard error such a pipe, with
+#                        standard output on /dev/full: ended by SIGPIPE, or exit status 1;
 #   write_faults         into a file, through strace (under qemu too) or through the WebAssembly
-#                        fault runner: each write to standard output failed with EIO alone, and
+#                        fault runner: each write to standard output failed with EIO alone (the
+#                        writes after it let through, the close failing too under strace), and
 #                        with ENOSPC alone (strace) or with every write after it (the runner);
-#                        its close failed with EIO and with ENOSPC; each write's EIO followed by
-#                        the close's ENOSPC; and, where the C library allows it, a close that
-#                        fails with no error number: exit status 1 and the first error's reason
-#                        (or the line without a reason) every time, never 0;
-#   terminal_write_faults  onto a terminal, through strace, each write failed with EIO and the
-#                        close with EIO and with ENOSPC: exit status 1 and the reason;
+#                        its close failed with EIO and with ENOSPC; and, where the C library
+#                        allows it, a close that fails with no error number: exit status 1 and
+#                        the first error's reason (or the line without a reason) every time,
+#                        never 0, the file the report's beginning, and no call on standard output
+#                        after a failed write (strace); and, under strace, the first write
+#                        returning 0 a hundred times, which glibc's stream retries (exit status
+#                        0 and the whole report);
+#   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
+#                        the last write failed with EIO, the close failing too, and the close with
+#                        EIO and with ENOSPC: exit status 1, the reason and the report's
+#                        beginning;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
@@ -104,6 +111,39 @@ function(expect_report printed)
   endif()
 endfunction()
 
+# What a file or terminal holds, with a terminal's "\r\n" read as "\n".
+function(read_printed printed variable)
+  file(READ ${printed} text)
+  if(destination STREQUAL "terminal")
+    string(REPLACE "\r\n" "\n" text "${text}")
+  endif()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# After a fault the destination must hold the report's beginning and nothing else: what `printed`
+# holds is compared whole with the first `bytes` bytes of `reference` (the report), or, where
+# `bytes` is empty, with as many as it holds, fewer than the whole report.
+function(expect_beginning printed bytes)
+  read_printed(${printed} text)
+  string(LENGTH "${text}" size)
+  string(LENGTH "${reference}" whole)
+  if(bytes STREQUAL "")
+    set(bytes ${size})
+    if(size EQUAL whole)
+      fail("the whole report, ${whole} bytes, was written, yet the program failed")
+    endif()
+  endif()
+  if(size GREATER whole)
+    fail("the ${destination} holds ${size} bytes, more than the report's ${whole}")
+  endif()
+  string(SUBSTRING "${reference}" 0 ${bytes} beginning)
+  if(NOT text STREQUAL beginning)
+    file(WRITE ${work}/beginning "${beginning}")
+    fail("the ${destination} (${size} bytes, in ${printed}) is not the report's first ${bytes} "
+         "bytes (in ${work}/beginning)")
+  endif()
+endfunction()
+
 set(work ${CMAKE_CURRENT_BINARY_DIR}/${check})
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
@@ -153,29 +193,53 @@ elseif(check STREQUAL "closed")
                   RESULT_VARIABLE status TIMEOUT ${run_bound})
   expect_write_failure("${status}" "${err}" "${reason_EBADF}")
 elseif(check STREQUAL "reader_gone")
-  # The pipe's read end is closed before the program starts: its first write finds no reader.
-  execute_process(
-    COMMAND sh -c [[
-      folder=$(mktemp -d) && mkfifo "$folder/pipe" || exit 99
-      exec 3<>"$folder/pipe" && exec 4>"$folder/pipe" && exec 3<&- || exit 99
-      rm -r "$folder"
-      status=0
-      "$@" >&4 4>&- || status=$?
-      echo "status $status"
-    ]] sh ${command}
-    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${run_bound})
-  if(NOT out MATCHES "^status ([0-9]+)\n$")
-    fail("the shell could not run the program: ${out}${err}")
-  endif()
+  # The pipe's read end is closed before the program starts: its first write to the pipe finds no
+  # reader. The pipe is standard output, or standard error while standard output is /dev/full, so
+  # that the line that tells of the failure finds no reader.
+  function(run_with_reader_gone stream)
+    execute_process(
+      COMMAND sh -c [[
+        folder=$(mktemp -d) && mkfifo "$folder/pipe" || exit 99
+        exec 3<>"$folder/pipe" && exec 4>"$folder/pipe" && exec 3<&- || exit 99
+        rm -r "$folder"
+        stream=$1
+        shift
+        status=0
+        if [ "$stream" = output ]
+        then
+          "$@" >&4 4>&- || status=$?
+        else
+          "$@" >/dev/full 2>&4 4>&- || status=$?
+        fi
+        echo "status $status"
+      ]] sh ${stream} ${command}
+      OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT out MATCHES "^status ([0-9]+)\n$")
+      fail("the shell could not run the program: ${out}${err}")
+    endif()
+    set(status ${CMAKE_MATCH_1} PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
+  run_with_reader_gone(output)
   if(NOT sigpipe_ends)
-    expect_write_failure("${CMAKE_MATCH_1}" "${err}" "${reason_EPIPE}")
+    expect_write_failure("${status}" "${err}" "${reason_EPIPE}")
   else()
-    expect_status("${CMAKE_MATCH_1}" 141)
+    expect_status("${status}" 141)
     if(NOT err STREQUAL "")
       fail("the program wrote to standard error:\n${err}")
     endif()
   endif()
+  # The failure's line is lost with the pipe: SIGPIPE ends the program, as it ends it for the
+  # report, or, where the runtime ignores SIGPIPE, exit status 1 stands.
+  set(fault "standard error a pipe with no reader and standard output on /dev/full")
+  run_with_reader_gone(error)
+  if(sigpipe_ends)
+    expect_status("${status}" 141)
+  else()
+    expect_status("${status}" 1)
+  endif()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
+  set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.
   set(numbers_EIO 29)
   set(numbers_ENOSPC 51)
@@ -184,10 +248,19 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     execute_process(COMMAND ${wasi_fault} ${program} ${ARGN} OUTPUT_FILE ${work}/out
                     ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
   endmacro()
+  if(kept_report STREQUAL "")
+    execute_process(COMMAND ${command} OUTPUT_FILE ${work}/clean RESULT_VARIABLE status
+                    TIMEOUT ${run_bound})
+    expect_status("${status}" 0)
+    file(READ ${work}/clean reference)
+  else()
+    file(READ ${kept_report} reference)
+  endif()
   # Each fd_write on descriptor 1 (the last is the final flush): failed with EIO alone, the writes
-  # after it let through; failed with ENOSPC, and every write after it too, as a full disk stays
-  # full; and failed with EIO before an fd_close that fails with ENOSPC, where the first error is
-  # the reason.
+  # after it let through, and failed with ENOSPC, and every write after it too, as a full disk
+  # stays full. Each time the file must hold the report's beginning: a program that wrote on after
+  # the failure would leave a hole in it. The program makes no call on standard output after a
+  # failed write, so no close can fail after it.
   set(writes 0)
   set(runs 0)
   foreach(call RANGE 1 1000)
@@ -197,14 +270,14 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     endif()
     set(fault "EIO in fd_write ${call} of descriptor 1 alone")
     expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "")
+    file(SIZE ${work}/out kept_bytes)
     run_faulted(write:${call}+:${numbers_ENOSPC})
     set(fault "ENOSPC in fd_write ${call} of descriptor 1 and in every one after it")
     expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
-    run_faulted(write:${call}:${numbers_EIO} close:${numbers_ENOSPC})
-    set(fault "EIO in fd_write ${call} of descriptor 1 and ENOSPC in its fd_close")
-    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "${kept_bytes}")
     set(writes ${call})
-    math(EXPR runs "${runs} + 3")
+    math(EXPR runs "${runs} + 2")
   endforeach()
   unset(fault)
   # One write would leave no good write after a failed one.
@@ -212,14 +285,16 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     fail("the program wrote to descriptor 1 ${writes} times, so no write after a failed one was "
          "tried")
   endif()
+  string(LENGTH "${reference}" whole)
   foreach(error EIO ENOSPC)
     run_faulted(close:${numbers_${error}})
     set(fault "${error} in fd_close of descriptor 1")
     expect_write_failure("${status}" "${err}" "${reason_${error}}")
+    expect_beginning(${work}/out ${whole})
     math(EXPR runs "${runs} + 1")
   endforeach()
-  message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1 "
-                 "and the first reason, in ${runs} runs")
+  message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1, "
+                 "the first reason and the report's beginning, in ${runs} runs")
 elseif(check MATCHES "^(terminal_)?write_faults$")
   if(check STREQUAL "write_faults")
     set(destination file)
@@ -247,35 +322,26 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   function(run_traced filter)
     run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${filter} ${emulator} ${program})
   endfunction()
-  # Runs the program under strace with `filter` and expects exit status 1 and `reason`, or the
-  # line without a reason where `reason` is "none".
-  function(expect_traced_failure filter reason)
+  # Runs the program under strace with `filter` and expects exit status 1 and `reason` (as
+  # expect_write_failure takes it), `injections` of the filter's faults put in (a fault into a call
+  # that must not come after the failure is left out), and the report's first `bytes` bytes.
+  function(expect_traced_failure filter reason injections bytes)
     run_traced("${filter}")
     # Each fault must have gone into a call on descriptor 1, and none elsewhere.
     file(STRINGS ${work}/trace injected REGEX "INJECTED")
-    string(REGEX MATCHALL "inject=" wanted "${filter}")
     list(LENGTH injected injected_count)
-    list(LENGTH wanted wanted_count)
     foreach(call IN LISTS injected)
       if(NOT call MATCHES "^[0-9]+ +(write|close)\\(1[,)]")
         fail("strace put the fault into another call than one on standard output: ${call}")
       endif()
     endforeach()
-    if(NOT injected_count EQUAL wanted_count)
-      fail("strace put in ${injected_count} of ${wanted_count} faults:\n${injected}")
+    if(NOT injected_count EQUAL injections)
+      fail("strace put in ${injected_count} faults, not ${injections}:\n${injected}")
     endif()
     file(STRINGS ${work}/status status)
     file(READ ${work}/err err)
-    if(reason STREQUAL "none")
-      expect_status("${status}" 1)
-      string(REPLACE "\r\n" "\n" err "${err}")
-      set(expected "bracket_report: the report could not be written\n")
-      if(NOT err STREQUAL expected)
-        fail("standard error should be the one line\n  ${expected}but it is\n  ${err}")
-      endif()
-    else()
-      expect_write_failure("${status}" "${err}" "${reason}")
-    endif()
+    expect_write_failure("${status}" "${err}" "${reason}")
+    expect_beginning(${work}/out ${bytes})
   endfunction()
 
   # A clean run names the calls on descriptor 1, each as NAME:SIZE:ORDINAL, where ORDINAL counts
@@ -285,6 +351,17 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   if(NOT status STREQUAL "0")
     file(READ ${work}/err err)
     fail("the run under strace with no fault ended with status \"${status}\":\n${err}")
+  endif()
+  # The report whose beginning a faulted run must leave: the kept one, which the clean run must
+  # have printed whole, or, where none is kept, what the clean run printed.
+  read_printed(${work}/out clean)
+  if(kept_report STREQUAL "")
+    set(reference "${clean}")
+  else()
+    file(READ ${kept_report} reference)
+    if(NOT clean STREQUAL reference)
+      fail("the run under strace with no fault did not print ${kept_report} onto a ${destination}")
+    endif()
   endif()
   file(STRINGS ${work}/trace calls REGEX "^[0-9]+ +(write|close)\\(")
   set(traced_calls "")
@@ -357,43 +434,105 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   endif()
   set(close_ordinal ${CMAKE_MATCH_2})
 
-  set(runs 0)
+  # Onto a file every write is tried. Onto a terminal, where each string is a write of its own
+  # (glibc writes the first string's two lines apart), the writes that differ are tried: the
+  # first, the second (the rest of the first string), one in the middle (an uncounted string) and
+  # the last; the program treats every string's write alike, and the run driver stops at any
+  # write its sink refuses, which its own tests try at each kind of string.
+  set(writes ${faults})
+  list(FILTER writes INCLUDE REGEX "^write:")
+  list(LENGTH writes write_count)
+  if(destination STREQUAL "terminal" AND write_count GREATER 4)
+    math(EXPR middle "${write_count} / 2")
+    math(EXPR last "${write_count} - 1")
+    list(GET writes 0 1 ${middle} ${last} writes)
+  endif()
+  # The bytes that the program's writes before each write put out.
+  set(written 0)
   foreach(call IN LISTS faults)
-    string(REGEX MATCH "^([a-z]+):[0-9]*:([0-9]+)$" call "${call}")
-    set(name ${CMAKE_MATCH_1})
-    set(ordinal ${CMAKE_MATCH_2})
-    # A terminal that fails mid-report gives EIO, which is tried at each of its many writes.
-    set(errors EIO ENOSPC)
-    if(destination STREQUAL "terminal" AND name STREQUAL "write")
-      set(errors EIO)
+    string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" call "${call}")
+    if(call)
+      set(before_${CMAKE_MATCH_2} ${written})
+      math(EXPR written "${written} + ${CMAKE_MATCH_1}")
     endif()
-    foreach(error IN LISTS errors)
-      set(fault "${error} in ${name} ${ordinal} of standard output onto a ${destination}")
-      expect_traced_failure("-e;trace=${name};-e;inject=${name}:error=${error}:when=${ordinal}"
-                            "${reason_${error}}")
-      math(EXPR runs "${runs} + 1")
-    endforeach()
-    # The first error is the reason, though closing fails too.
-    if(destination STREQUAL "file" AND name STREQUAL "write")
-      set(fault "EIO in write ${ordinal} and ENOSPC in close ${close_ordinal} of standard output")
-      expect_traced_failure(
-        "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
-        "${reason_EIO}")
+  endforeach()
+
+  # Each write failed alone, the writes after it let through, with EIO, and into a file with
+  # ENOSPC too: exit status 1, the reason, and the bytes of the writes before it. With the EIO the
+  # close fails too, and must not be reached: after a failed write the program makes no more calls
+  # on standard output, and its reason is the write's.
+  set(runs 0)
+  foreach(call IN LISTS writes)
+    string(REGEX MATCH "^write:[0-9]+:([0-9]+)$" call "${call}")
+    set(ordinal ${CMAKE_MATCH_1})
+    string(CONCAT fault "EIO in write ${ordinal}, and ENOSPC in close ${close_ordinal}, of "
+                        "standard output onto a ${destination}")
+    expect_traced_failure(
+      "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
+      "${reason_EIO}" 1 ${before_${ordinal}})
+    math(EXPR runs "${runs} + 1")
+    if(destination STREQUAL "file")
+      set(fault "ENOSPC in write ${ordinal} of standard output onto a file")
+      expect_traced_failure("-e;trace=write;-e;inject=write:error=ENOSPC:when=${ordinal}"
+                            "${reason_ENOSPC}" 1 ${before_${ordinal}})
       math(EXPR runs "${runs} + 1")
     endif()
+  endforeach()
+  # The close failed, after the whole report was written.
+  foreach(error EIO ENOSPC)
+    set(fault "${error} in close ${close_ordinal} of standard output onto a ${destination}")
+    expect_traced_failure("-e;trace=close;-e;inject=close:error=${error}:when=${close_ordinal}"
+                          "${reason_${error}}" 1 ${written})
+    math(EXPR runs "${runs} + 1")
   endforeach()
   # A close that returns a positive number, which strace can make it do, fails glibc's fclose
   # and leaves errno alone: a failure with no reason to give.
   if(destination STREQUAL "file" AND positive_close_fails)
     set(fault "close ${close_ordinal} of standard output returning 1")
-    expect_traced_failure("-e;trace=close;-e;inject=close:retval=1:when=${close_ordinal}" none)
+    expect_traced_failure("-e;trace=close;-e;inject=close:retval=1:when=${close_ordinal}" "<none>"
+                          1 ${written})
     math(EXPR runs "${runs} + 1")
   endif()
-  list(LENGTH faults calls)
-  math(EXPR writes "${calls} - 1")
-  message(STATUS "faults in each of the program's ${writes} writes to standard output onto a "
-                 "${destination} and in its close each gave exit status 1 and the first reason, in "
-                 "${runs} runs")
+  # glibc's limit, not the program's: a write that returns 0 for a non-empty buffer is retried by
+  # glibc's stream, inside fwrite or fflush, for as long as it returns 0, so the program never
+  # learns of it. Here the first write returns 0 a hundred times and then goes through: the
+  # stream must have retried the same buffer each time and ended with the whole report and exit
+  # status 0. A C library that took such a write for a failure would fail this check, and the
+  # documents that say glibc spins would have to change.
+  if(destination STREQUAL "file")
+    list(GET writes 0 first)
+    string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" first "${first}")
+    set(first_size ${CMAKE_MATCH_1})
+    math(EXPR retried_last "${CMAKE_MATCH_2} + 99")
+    set(fault "write ${CMAKE_MATCH_2} to ${retried_last} of standard output returning 0")
+    run_traced("-e;trace=write;-e;inject=write:retval=0:when=${CMAKE_MATCH_2}..${retried_last}")
+    file(STRINGS ${work}/status status)
+    file(READ ${work}/err err)
+    if(NOT err STREQUAL "")
+      fail("the program wrote to standard error:\n${err}")
+    endif()
+    expect_status("${status}" 0)
+    file(STRINGS ${work}/trace retried REGEX "INJECTED")
+    list(FILTER retried INCLUDE REGEX "^[0-9]+ +write\\(1, \"\"[.]*, ${first_size}\\) += 0 ")
+    list(LENGTH retried retried_count)
+    if(NOT retried_count EQUAL 100)
+      fail("${retried_count} of the 100 writes that returned 0 were the first write's "
+           "${first_size} bytes again")
+    endif()
+    read_printed(${work}/out text)
+    if(NOT text STREQUAL reference)
+      fail("the file does not hold the whole report")
+    endif()
+    math(EXPR runs "${runs} + 1")
+  endif()
+  list(LENGTH writes tried)
+  set(retried_note "")
+  if(destination STREQUAL "file")
+    set(retried_note ", and 100 writes that returned 0 were retried by the C library")
+  endif()
+  message(STATUS "faults in ${tried} of the program's ${write_count} writes to standard output onto "
+                 "a ${destination} and in its close each gave exit status 1, the first reason and "
+                 "the report's beginning, in ${runs} runs${retried_note}")
 elseif(check STREQUAL "link")
   # Read as the package checks read it (tools/check_helpers.sh).
   execute_process(COMMAND sh -c [[. "$1" && elf_link "$2" "$3"]] sh

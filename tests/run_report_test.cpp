@@ -47,12 +47,14 @@ struct chosen_verdicts {
 
 std::string report_for(chosen_verdicts& source) {
     std::string report;
-    run_report(
+    const bool taken = run_report(
         [&](std::string_view lines) {
             report += lines;
             ++source.written;
+            return true;
         },
         [&source](std::int32_t length) { return source.next(length); });
+    EXPECT_TRUE(taken) << "a run whose every write was taken must say so";
     EXPECT_EQ(source.written, source.used) << "each string's lines go out in one piece";
     return report;
 }
@@ -65,6 +67,16 @@ struct quota_case {
 
 void PrintTo(const quota_case& row, std::ostream* out) { *out << row.name << ' ' << row.verdicts; }
 
+// The report that the row's first `strings` strings make, as the row's indices say.
+std::string expected_report(const quota_case& row, std::size_t strings) {
+    std::string expected;
+    for (std::size_t string = 0; string < strings; ++string) {
+        expected += std::to_string(row.indices[string]) + " string" + std::to_string(string + 1) +
+                    "\n" + row.verdicts[string] + "\n";
+    }
+    return expected;
+}
+
 class quota : public testing::TestWithParam<quota_case> {};
 
 TEST_P(quota, prints_each_string_under_its_index_and_stops_at_ten_accepted) {
@@ -73,12 +85,7 @@ TEST_P(quota, prints_each_string_under_its_index_and_stops_at_ten_accepted) {
     chosen_verdicts source{row.verdicts + "OXOX"};
     const std::string report = report_for(source);
 
-    std::string expected;
-    for (std::size_t string = 0; string < row.indices.size(); ++string) {
-        expected += std::to_string(row.indices[string]) + " string" + std::to_string(string + 1) +
-                    "\n" + row.verdicts[string] + "\n";
-    }
-    EXPECT_EQ(report, expected);
+    EXPECT_EQ(report, expected_report(row, row.indices.size()));
     EXPECT_EQ(source.used, row.indices.size());
 }
 
@@ -102,6 +109,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<quota_case>& test_case) {
         return std::string(test_case.param.name);
     });
+
+// A run whose sink cannot take a string's lines stops there: no string is made or offered after
+// it, so the sink holds the report's first strings, and the run says that it was not taken whole.
+// The run has uncounted strings (the sixth and seventh balanced ones), and the sink fails at the
+// first string, at the first uncounted one and at the last.
+struct stop_case {
+    const char* name;
+    std::size_t failing_string;  // from 1
+};
+
+void PrintTo(const stop_case& row, std::ostream* out) {
+    *out << row.name << ' ' << row.failing_string;
+}
+
+class sink_failure : public testing::TestWithParam<stop_case> {};
+
+TEST_P(sink_failure, stops_the_run_with_nothing_more_written) {
+    const quota_case run{"", "OOOOOOOXXXXX", {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9}};
+    const std::size_t failing = GetParam().failing_string;
+    chosen_verdicts source{run.verdicts + "OXOX"};
+    std::string report;
+    std::size_t offered = 0;
+    const bool taken = run_report(
+        [&](std::string_view lines) {
+            ++offered;
+            ++source.written;
+            if (offered == failing) {
+                return false;
+            }
+            report += lines;
+            return true;
+        },
+        [&source](std::int32_t length) { return source.next(length); });
+
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(offered, failing) << "strings offered to the sink";
+    EXPECT_EQ(source.used, failing) << "strings made";
+    EXPECT_EQ(report, expected_report(run, failing - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(failure_points, sink_failure,
+                         testing::Values(stop_case{"first", 1}, stop_case{"first_uncounted", 6},
+                                         stop_case{"last", 12}),
+                         [](const testing::TestParamInfo<stop_case>& test_case) {
+                             return std::string(test_case.param.name);
+                         });
 
 // Random verdict streams, from mostly balanced to mostly unbalanced, must each end in a complete
 // run with five accepted strings of each verdict.
