@@ -244,6 +244,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   set_tests_properties(package_report_zip PROPERTIES FIXTURES_REQUIRED emulator)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/notices_check.cmake)
 list(JOIN package_tests ", " package_test_list)
 message(STATUS "Package tests: ${package_test_list}")
 if(WIN32)

@@ -264,9 +264,9 @@ set(linked_parts "")
 # a regular expression on "ARCHIVE(MEMBER)" or an object file's name, then "|" and the part's
 # name; the first that matches is taken. The soft-fp members are named by soft-fp's own files
 # (libgcc2.c's members begin with "_", the Arm assembler's with "_arm_").
-set(float_modes "(sf|df|tf|xf|hf|bf)")
+set(float_mode "[sdtxhb]f")
 set(soft_fp_members
-    "libgcc\\.a\\(((add|sub|mul|div|neg|eq|ne|ge|gt|le|lt|unord)${float_modes}[23]|fix(uns)?${float_modes}(si|di|ti)|float(un)?(si|di|ti)${float_modes}|extend${float_modes}${float_modes}2|trunc${float_modes}${float_modes}2)\\.o\\)|${soft_fp_name}")
+    "libgcc\\.a\\(((add|sub|mul|div|neg|eq|ne|ge|gt|le|lt|unord)${float_mode}[23]|fix(uns)?${float_mode}[sdt]i|float(un)?[sdt]i${float_mode}|extend${float_mode}${float_mode}2|trunc${float_mode}${float_mode}2)\\.o\\)|${soft_fp_name}")
 set(gcc_runtime_name "GCC's run-time libraries (libstdc++, libgcc)")
 set(gcc_runtime_members
     "(libgcc|libgcc_eh|libstdc\\+\\+|libsupc\\+\\+|libssp|libssp_nonshared)\\.a\\(.*\\)|${gcc_runtime_name}"
@@ -289,9 +289,9 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
 elseif(c_library STREQUAL "msvcrt")
   list(APPEND member_attributions
        "${demangler_members}"
-       "(libmingw32|libmingwex|libmsvcrt|libmoldname|libkernel32|libuser32|libadvapi32|libshell32)\\.a\\(.*\\)|the mingw-w64 run-time library"
+       "(libmingw32|libmingwex|libmsvcrt|libmoldname|libkernel32|libuser32|libgdi32|libwinspool|libshell32|libole32|liboleaut32|libuuid|libcomdlg32|libadvapi32)\\.a\\(.*\\)|the mingw-w64 run-time library"
        "(crt2|crtbegin|crtend|dllcrt2)\\.o|the mingw-w64 run-time library"
-       "libwinpthread\\.a\\(.*\\)|winpthreads, mingw-w64's POSIX threads library"
+       "(libwinpthread|libpthread)\\.a\\(.*\\)|winpthreads, mingw-w64's POSIX threads library"
        "(libgcc|libgcc_eh|libstdc\\+\\+|libssp|libssp_nonshared)\\.a\\(.*\\)|GCC's run-time libraries (libstdc++, libgcc, libssp)")
 elseif(c_library STREQUAL "wasi-libc")
   list(APPEND member_attributions
