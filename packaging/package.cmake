@@ -75,6 +75,7 @@ if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
           DESTINATION .)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
+  include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
   include(CPack)
   return()
 endif()
@@ -191,4 +192,5 @@ endif()
 # The packages' name, which the package tests find them by: CPack's module leaves the source
 # package's in CPACK_PACKAGE_FILE_NAME.
 set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
+include(${CMAKE_CURRENT_LIST_DIR}/sbom.cmake)
 include(CPack)
