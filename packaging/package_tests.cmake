@@ -246,6 +246,7 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/notices_check.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sbom_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/build_environment_tests.cmake)
 list(JOIN package_tests ", " package_test_list)
 message(STATUS "Package tests: ${package_test_list}")
 if(WIN32)
