@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The package test package_sbom_KIND, run as a script (cmake -P) with node, validator (the
-# script packaging/cyclonedx/validate.mjs), library (the validator's installed library), sbom and
-# package: the SBOM is valid CycloneDX by the published schema, and the hashes it gives are those
-# of the files the package ships. Exits 77 (skipped) where node or the library is missing, unless
+# script packaging/sbom_validate.mjs), sbom and package: the SBOM is valid CycloneDX by the published schema, and the hashes it gives are those
+# of the files the package ships. Exits 77 (skipped) where node or CycloneDX's library is missing, unless
 # BRACKET_REPORT_NO_SKIP is set, as CI sets it.
 function(skip reason)
   if(DEFINED ENV{BRACKET_REPORT_NO_SKIP})
@@ -14,14 +13,13 @@ endfunction()
 if(NOT node)
   skip("node was not found at configure (on Debian: apt-get install nodejs)")
 endif()
-if(NOT EXISTS "${library}")
-  skip("${library} is not installed (tools/install_packages installs it)")
-endif()
 if(NOT EXISTS "${sbom}")
   message(FATAL_ERROR "${sbom} is missing: the package step writes it beside ${package}")
 endif()
 execute_process(COMMAND "${node}" "${validator}" "${sbom}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
+if(status EQUAL 77)
+  skip("CycloneDX's library is not installed where ${validator} finds it")
+elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "${sbom} fails CycloneDX's schema (exit status ${status})")
 endif()
 # Each file of the package, with the SHA-256 the SBOM gives it, and no other.

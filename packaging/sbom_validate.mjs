@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Validates a CycloneDX SBOM, in JSON, against the published schema of the version it names,
-// with CycloneDX's own library (installed by tools/install_packages from package-lock.json):
-//   node validate.mjs FILE
+// with CycloneDX's own library, which tools/install_packages installs into node_modules at the
+// root of the checkout from package-lock.json (Node.js finds it from here by walking up, from the
+// checkout or from a source tarball unpacked in its build folder):
+//   node sbom_validate.mjs FILE
 // Exit status 0 when the document is valid; 1, with the first reasons, when it is not or cannot
-// be read.
+// be read; 77 when the library is not installed.
 import { readFileSync } from 'node:fs';
-import { Spec, Validation } from '@cyclonedx/cyclonedx-library';
+
+let cyclonedx;
+try {
+  cyclonedx = await import('@cyclonedx/cyclonedx-library');
+} catch (error) {
+  console.error(`@cyclonedx/cyclonedx-library is not installed (tools/install_packages installs it): ${error.message}`);
+  process.exit(77);
+}
+const { Spec, Validation } = cyclonedx;
 
 const file = process.argv[2];
 try {
