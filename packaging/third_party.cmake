@@ -42,7 +42,7 @@ if(c_library STREQUAL "glibc")
 elseif(c_library STREQUAL "msvcrt")
   set(components
       "the mingw-w64 run-time library|ZPL-2.1 AND ${copyright_file_licences}|libmingw32.a,libmingwex.a,libmsvcrt.a|"
-      "winpthreads, mingw-w64's POSIX threads library|MIT and BSD-3-Clause|libwinpthread.a|"
+      "winpthreads, mingw-w64's POSIX threads library|MIT AND BSD-3-Clause|libwinpthread.a|"
       "GCC's run-time libraries (libstdc++, libgcc, libssp)|${gcc_licence}|libstdc++.a,libgcc.a,libgcc_eh.a,libssp.a|GPL-3")
 elseif(c_library STREQUAL "wasi-libc")
   set(components
