@@ -170,6 +170,8 @@ else()
   config_value(notices_name THIRD-PARTY-NOTICES)
 endif()
 config_array(embedded_parts ${embedded_parts})
+# The parts that only some links take, which the link map check confirms (no symbol is looked for).
+config_array(linked_parts ${linked_parts})
 config_value(nm ${CMAKE_NM})
 config_array(package_kinds ${package_kinds})
 config_value(manual_page ${PROJECT_BINARY_DIR}/man/bracket_report.1)
