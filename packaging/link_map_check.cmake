@@ -87,27 +87,34 @@ foreach(input IN LISTS taken)
   list(APPEND members_${key} "${input}")
 endforeach()
 
-# The licence texts: every licence of /usr/share/common-licenses that a Licence line names.
+# The licence texts: each of /usr/share/common-licenses that the notices point to (in the Debian
+# copyright files they quote), or that a Licence line's SPDX licence is (GPL-2.0-or-later's is
+# GPL-2), is held in them, under its own name where that file is a link.
+string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" references
+       "${notices_text}")
 string(REGEX MATCHALL "\n  Licence: [^\n]+" licence_lines "${notices_text}")
-set(common_texts "")
 foreach(line IN LISTS licence_lines)
-  foreach(id GPL-2 GPL-3 LGPL-2.1 LGPL-3 Apache-2.0)
-    string(REPLACE "." "\\." id_expression "${id}")
-    string(REPLACE "GPL-2" "GPL-2\\.0" id_expression "${id_expression}")
-    string(REPLACE "GPL-3" "GPL-3\\.0" id_expression "${id_expression}")
-    if(line MATCHES "(^|[ (])${id_expression}([-][a-z]+)?( |$|\\))")
-      list(APPEND common_texts ${id})
-    endif()
+  string(REGEX MATCHALL "(L?GPL-[0-9]\\.[0-9]|Apache-2\\.0|CC0-1\\.0|MPL-2\\.0)" ids "${line}")
+  foreach(id IN LISTS ids)
+    string(REGEX REPLACE "^(L?GPL-[0-9])\\.0$" "\\1" id "${id}")
+    list(APPEND references /usr/share/common-licenses/${id})
   endforeach()
 endforeach()
-list(REMOVE_DUPLICATES common_texts)
-foreach(text IN LISTS common_texts)
+list(REMOVE_DUPLICATES references)
+set(texts_held 0)
+foreach(reference IN LISTS references)
+  if(NOT EXISTS "${reference}")
+    fail("${notices} names ${reference}, which this machine does not have, so its text is not "
+         "known to be held")
+  endif()
+  file(REAL_PATH "${reference}" path)
+  get_filename_component(text "${path}" NAME)
   string(FIND "${notices_text}" "\n======== ${text}, from /usr/share/common-licenses/${text}\n"
          at)
   if(at LESS 0)
-    fail("${notices} names a licence whose text is /usr/share/common-licenses/${text}, and does "
-         "not hold that text")
+    fail("${notices} names ${reference}, and does not hold its text")
   endif()
+  math(EXPR texts_held "${texts_held} + 1")
 endforeach()
 
 # The STL notices of the headers each of the program's objects was compiled from, as Ninja
@@ -147,6 +154,7 @@ foreach(part IN LISTS parts)
   list(JOIN examples ", " examples)
   message(STATUS "${count} taken under ${part} (${licence_${key}}), such as ${examples}")
 endforeach()
+message(STATUS "${texts_held} licence texts of /usr/share/common-licenses named and held")
 if(stl_expected)
   message(STATUS "${stl_count} STL notices of the program's headers quoted")
 endif()
