@@ -23,6 +23,9 @@
 #                         against it): a regular expression on "ARCHIVE(MEMBER)" or an object
 #                         file's name|the name the notices give that part; the first that matches
 #                         is taken;
+#   linked_parts          the parts, as embedded_parts gives them but with no symbol, that only
+#                         some machines' links take (libgcc's soft-fp routines, glibc's Bison-made
+#                         parser), which the link map check confirms by their members;
 #   stl_headers_notices   the STL notices quoted, from the libstdc++ headers the program includes.
 
 # Each component of a C library's static link: its name|its licence (SPDX)|the library files it
