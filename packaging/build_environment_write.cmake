@@ -6,8 +6,10 @@
 find_program(dpkg_query_program dpkg-query)
 find_program(dpkg_program dpkg)
 if(NOT dpkg_query_program OR NOT dpkg_program)
-  message(FATAL_ERROR "dpkg-query was not found, which the record of the build's environment "
-                      "needs (on Debian: apt-get install dpkg).")
+  # A machine without dpkg has no Debian packages to name; its packages are made all the same.
+  message(STATUS "No record of the build's environment: dpkg-query was not found, and the record "
+                 "names Debian packages (on Debian: apt-get install dpkg)")
+  return()
 endif()
 string(REPLACE "|" ";" name "${CPACK_BRACKET_REPORT_ENVIRONMENT_NAME}")
 list(GET name 0 source)
