@@ -236,7 +236,7 @@ expect_copyright() {
   local copyright=$1 part licence licences name
   licences=$(sed -n '/^$/q; s/^License: //p' "$copyright")
   [[ -n "$licences" ]] || fail "$copyright has no License field in its header"
-  for part in "${embedded_parts[@]}"; do
+  for part in "${embedded_parts[@]}" "${linked_parts[@]}"; do
     IFS='|' read -r name _ _ licence _ <<<"$part"
     [[ " and $licences and " == *" and $licence and "* ]] ||
       fail "$copyright's header License \"$licences\" does not name $licence, of $name"
@@ -335,7 +335,7 @@ check_rpm_install() {
   expect_notices "$notices"
   # Its License names, in SPDX, the program's licence and that of each part the build names.
   expected=MIT
-  for part in "${embedded_parts[@]}"; do
+  for part in "${embedded_parts[@]}" "${linked_parts[@]}"; do
     IFS='|' read -r _ _ _ _ licence <<<"$part"
     expected+=" AND $licence"
   done
