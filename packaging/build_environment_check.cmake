@@ -3,14 +3,10 @@
 # .buildinfo beside the packages), dpkg_query and required_files: each "PACKAGE (= VERSION)" of
 # the record's Installed-Build-Depends is installed at that version, and the owner of each
 # required file (the compiler, the linker, CMake, the libraries the program carries) is among
-# them. Exits 77 (skipped) without dpkg-query, unless BRACKET_REPORT_NO_SKIP is set.
+# them. Skips without dpkg-query (tools/skip.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/skip.cmake)
 if(NOT dpkg_query)
-  set(reason "dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
-  if(DEFINED ENV{BRACKET_REPORT_NO_SKIP})
-    message(FATAL_ERROR "${reason} (and BRACKET_REPORT_NO_SKIP is set, so the check fails)")
-  endif()
-  message("skipped: ${reason}")
-  cmake_language(EXIT 77)
+  skip_check("dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
 endif()
 if(NOT EXISTS "${record}")
   message(FATAL_ERROR "${record} is missing: the package step writes it")

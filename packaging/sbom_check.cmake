@@ -1,24 +1,19 @@
 # SPDX-License-Identifier: MIT
-# The package test package_sbom_KIND, run as a script (cmake -P) with node, validator (the
-# script packaging/sbom_validate.mjs), sbom and package: the SBOM is valid CycloneDX by the published schema, and the hashes it gives are those
-# of the files the package ships. Exits 77 (skipped) where node or CycloneDX's library is missing, unless
-# BRACKET_REPORT_NO_SKIP is set, as CI sets it.
-function(skip reason)
-  if(DEFINED ENV{BRACKET_REPORT_NO_SKIP})
-    message(FATAL_ERROR "${reason} (and BRACKET_REPORT_NO_SKIP is set, so the check fails)")
-  endif()
-  message("skipped: ${reason}")
-  cmake_language(EXIT 77)
-endfunction()
+# The package test package_sbom_KIND, run as a script (cmake -P) with node, validator (the script
+# packaging/sbom_validate.mjs), sbom and package: the SBOM is valid CycloneDX by the published
+# schema, and the hashes it gives are those of the files the package ships. Where node or
+# CycloneDX's library is missing, it skips through the one skip of every check (tools/skip), which
+# fails instead where BRACKET_REPORT_NO_SKIP is set, as CI sets it.
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/skip.cmake)
 if(NOT node)
-  skip("node was not found at configure (on Debian: apt-get install nodejs)")
+  skip_check("node was not found at configure (on Debian: apt-get install nodejs)")
 endif()
 if(NOT EXISTS "${sbom}")
   message(FATAL_ERROR "${sbom} is missing: the package step writes it beside ${package}")
 endif()
 execute_process(COMMAND "${node}" "${validator}" "${sbom}" RESULT_VARIABLE status)
 if(status EQUAL 77)
-  skip("CycloneDX's library is not installed where ${validator} finds it")
+  skip_check("CycloneDX's library is not installed where ${validator} finds it")
 elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "${sbom} fails CycloneDX's schema (exit status ${status})")
 endif()

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Validates a CycloneDX SBOM, in JSON, against the published schema of the version it names,
 // with CycloneDX's own library, which tools/install_packages installs into node_modules at the
-// root of the checkout from package-lock.json (Node.js finds it from here by walking up, from the
-// checkout or from a source tarball unpacked in its build folder):
+// root of the checkout from package-lock.json. It is looked for in the folder that
+// BRACKET_REPORT_NODE_MODULES names, where that is set (a clone or an unpacked source tarball
+// elsewhere than the checkout), and else as Node.js finds it from here, walking up:
 //   node sbom_validate.mjs FILE
 // Exit status 0 when the document is valid; 1, with the first reasons, when it is not or cannot
 // be read; 77 when the library is not installed.
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
 
+const modules = process.env.BRACKET_REPORT_NODE_MODULES;
+const require = createRequire(modules ? join(dirname(modules), 'sbom_validate.cjs') : import.meta.url);
 let cyclonedx;
 try {
-  cyclonedx = await import('@cyclonedx/cyclonedx-library');
+  cyclonedx = require('@cyclonedx/cyclonedx-library');
 } catch (error) {
   console.error(`@cyclonedx/cyclonedx-library is not installed (tools/install_packages installs it): ${error.message}`);
   process.exit(77);
