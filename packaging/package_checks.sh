@@ -382,7 +382,8 @@ check_install() {
   xargs rm -f <"$binary_dir/install_manifest.txt"
   left=$(cd "$prefix" && find . ! -type d)
   [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
-  rmdir "$prefix/$doc_folder" || fail "the README's rmdir did not remove $prefix/$doc_folder"
+  rmdir "$prefix/$install_doc_folder" ||
+    fail "the README's rmdir did not remove $prefix/$install_doc_folder"
 }
 
 # The command in the README's code block that follows the line LEAD, as it stands.

@@ -100,13 +100,14 @@ foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:l
   endif()
 endforeach()
 
-# The installed layout that the README gives, as paths below the prefix.
+# The installed layout that the README gives, as paths below the prefix; the documents' folder
+# is the packages' unless CMAKE_INSTALL_DOCDIR names another (packaging/package.cmake).
 set(install_layout
     ${CMAKE_INSTALL_BINDIR}/${program_name}
     ${CMAKE_INSTALL_MANDIR}/man1/bracket_report.1.gz
-    ${doc_folder}/THIRD-PARTY-NOTICES.gz
-    ${doc_folder}/changelog.gz
-    ${doc_folder}/copyright)
+    ${install_doc_dir}/THIRD-PARTY-NOTICES.gz
+    ${install_doc_dir}/changelog.gz
+    ${install_doc_dir}/copyright)
 
 # The files each package holds: a Linux one the installed layout (under its top folder, or under
 # usr/ with the lintian override of a static program in the Debian package); a Windows,
@@ -162,7 +163,7 @@ config_array(pe_flags ${pe_flags})
 config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
 config_array(install_layout ${install_layout})
-config_value(doc_folder ${doc_folder})
+config_value(install_doc_folder ${install_doc_dir})
 # A Linux package compresses its notices, as Debian does its documentation; the others do not.
 if(platform_kind STREQUAL "linux")
   config_value(notices_name THIRD-PARTY-NOTICES.gz)
