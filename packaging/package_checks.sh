@@ -23,7 +23,8 @@
 #   install       `cmake --install` into a scratch prefix gives the README's layout, and the
 #                 README's uninstall leaves nothing;
 #   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
-#                 the README's commands, and its program is this build's bytes.
+#                 the README's commands, and its program is this build's bytes;
+#   debian_recipe, rpm_recipe  the packagers' recipes, in packaging/recipe_checks.sh.
 # A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
 # BRACKET_REPORT_NO_SKIP is set.
 # The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
@@ -440,6 +441,11 @@ case $check in
     same_program | \
     manual | install | \
     source_tarball)
+    "check_$check"
+    ;;
+  debian_recipe | rpm_recipe)
+    # shellcheck source=packaging/recipe_checks.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/recipe_checks.sh"
     "check_$check"
     ;;
   *) fail "no check is named $check" ;;
