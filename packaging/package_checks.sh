@@ -20,8 +20,8 @@
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
 #   manual        the manual page, as built and as installed, renders with no warning;
-#   install       `cmake --install` into a scratch prefix gives the README's layout, and the
-#                 README's uninstall leaves nothing;
+#   install       `cmake --install` into a scratch prefix gives the README's layout with the
+#                 program as linked, `--strip` strips it, and the README's uninstall leaves nothing;
 #   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
 #                 the README's commands, and its program is this build's bytes;
 #   debian_recipe, rpm_recipe  the packagers' recipes, in packaging/recipe_checks.sh.
@@ -373,18 +373,26 @@ check_manual() {
 }
 
 check_install() {
-  local prefix=$scratch/prefix installed expected left
+  local prefix=$scratch/prefix installed expected left sections
   "$cmake" --install "$binary_dir" --prefix "$prefix" >/dev/null
   installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
+  # The program as it was linked.
+  cmp "$prefix/${install_layout[0]}" "$built_program" ||
+    fail "cmake --install did not install the program as it was linked"
   # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
   xargs rm -f <"$binary_dir/install_manifest.txt"
   left=$(cd "$prefix" && find . ! -type d)
   [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
   rmdir "$prefix/$install_doc_folder" ||
     fail "the README's rmdir did not remove $prefix/$install_doc_folder"
+  # Stripped, it loses its symbols, .comment and .note.
+  "$cmake" --install "$binary_dir" --prefix "$scratch/stripped" --strip >/dev/null
+  need "$readelf" readelf binutils
+  sections=$("$readelf" -S -W "$scratch/stripped/${install_layout[0]}" | grep -E ' \.(symtab|comment|note) ' || true)
+  [[ -z "$sections" ]] || fail "cmake --install --strip left"$'\n'"$sections"
 }
 
 # The command in the README's code block that follows the line LEAD, as it stands.
