@@ -171,6 +171,10 @@ check_rpm_recipe() {
     cat - <(printf '/usr/share/doc/packages/%s\n' "$package_name") | LC_ALL=C sort)
   [[ "$listed" == "$expected" ]] ||
     fail "the spec's RPM holds"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
+  # Its summary and description are the upstream RPM's (packaging/description.cmake).
+  [[ "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$packaged")" == \
+    "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$(package_file rpm)")" ]] ||
+    fail "the spec's summary or description is not the upstream RPM's (packaging/description.cmake)"
   # The program is stripped, and the -debuginfo package holds its debugging data by its build ID.
   mkdir "$scratch/root"
   "$rpm" --root "$scratch/root" --initdb
