@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The packagers' recipes, each tried as a distribution tries it: the release's source tarball
 # unpacked, the recipe's files from its packaging/ folder put in place, and the packages built.
 # Sourced by packaging/package_checks.sh, whose helpers and CONFIG variables it uses:
@@ -98,14 +99,14 @@ check_debian_recipe() {
   [[ "$("$dpkg_deb" -f "$scratch/${package_name}_${version}_$debian_architecture.deb" Description)" == \
     "$("$dpkg_deb" -f "$(package_file deb)" Description)" ]] ||
     fail "debian/control's description is not the upstream packages' (packaging/description.cmake)"
-  packages=$(cd "$scratch" && ls ./*.deb | LC_ALL=C sort | tr '\n' ' ')
-  [[ "$packages" == "./${package_name}-dbgsym_${version}_$debian_architecture.deb ./${package_name}_${version}_$debian_architecture.deb " ]] ||
+  packages=$(find "$scratch" -maxdepth 1 -name '*.deb' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+  [[ "$packages" == "${package_name}-dbgsym_${version}_$debian_architecture.deb ${package_name}_${version}_$debian_architecture.deb " ]] ||
     fail "dpkg-buildpackage made $packages, not the package and its -dbgsym package"
   "$lintian" --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "$scratch"/*.changes ||
     fail "lintian found a tag in the recipe's packages that no override explains"
   # Each override says why, in the comment right before it.
-  local line previous=""
+  local line previous="" overrides
   for overrides in "$tree"/debian/*lintian-overrides; do
     [[ -f "$overrides" ]] || continue
     while IFS= read -r line; do
