@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
-# The release run's cost, held to its bounds by the `program_cost` test: no more instructions
-# than the same work in plain C (bench/plain_c_report.c), and at most these many instructions and
-# KiB of peak memory. The bounds are those of a statically linked program of this machine, so the
-# test is registered for a native optimised build linked statically, and skipped, saying why,
-# where valgrind or GNU time is missing.
-set(release_instruction_bound 565000)
-set(release_memory_bound_kib 1400)
+# The release run's cost, held to its bounds (cmake/bounds.cmake) by the `program_cost` test: no
+# more instructions than the same work in plain C (bench/plain_c_report.c), and at most the bounds'
+# instructions and KiB of peak memory. The bounds are those of a statically linked program of this
+# machine, so the test is registered for a native optimised build linked statically, and skipped,
+# saying why, where valgrind, GNU time or a C compiler is missing.
+include(${PROJECT_SOURCE_DIR}/cmake/bounds.cmake)
+include(${PROJECT_SOURCE_DIR}/tools/skip.cmake)
 
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR BRACKET_REPORT_SANITIZE
    OR program_link STREQUAL "dynamic")
@@ -16,6 +16,18 @@ endif()
 find_program(BRACKET_REPORT_VALGRIND valgrind)
 find_program(BRACKET_REPORT_GNU_TIME time PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(BRACKET_REPORT_HOST_CC NAMES gcc cc)
+foreach(tool cc:HOST_CC valgrind:VALGRIND "GNU time:GNU_TIME")
+  string(REPLACE ":" ";" tool "${tool}")
+  list(GET tool 0 name)
+  list(GET tool 1 variable)
+  if(NOT EXISTS "${BRACKET_REPORT_${variable}}")
+    string(CONCAT why "${name} was not found (BRACKET_REPORT_${variable} is "
+                      "${BRACKET_REPORT_${variable}}, on Debian: apt-get install gcc valgrind time)")
+    add_skipped_test(program_cost "${why}" LABELS cost)
+    message(STATUS "Cost check: program_cost skips, since ${why}")
+    return()
+  endif()
+endforeach()
 add_test(NAME program_cost COMMAND ${CMAKE_COMMAND}
   -Dprogram=$<TARGET_FILE:bracket_report>
   -Dplain_c_source=${CMAKE_CURRENT_LIST_DIR}/plain_c_report.c
@@ -24,7 +36,6 @@ add_test(NAME program_cost COMMAND ${CMAKE_COMMAND}
   -Dinstruction_bound=${release_instruction_bound} -Dmemory_bound_kib=${release_memory_bound_kib}
   -Dwork=${PROJECT_BINARY_DIR}/cost
   -P ${CMAKE_CURRENT_LIST_DIR}/cost_check.cmake)
-set_tests_properties(program_cost PROPERTIES SKIP_REGULAR_EXPRESSION "cost check skipped: "
-                     LABELS cost)
+set_tests_properties(program_cost PROPERTIES LABELS cost)
 message(STATUS "Cost check: program_cost, at most ${release_instruction_bound} instructions and "
                "${release_memory_bound_kib} KiB")

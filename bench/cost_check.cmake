@@ -1,20 +1,12 @@
 # SPDX-License-Identifier: MIT
 # Measures the whole run of `program` and fails if it costs more instructions than the same work
 # in plain C, or more than `instruction_bound` instructions or `memory_bound_kib` KiB of peak
-# memory; where a tool it needs is missing it says "cost check skipped: ..." (which the test
-# takes for a skip) and stops:
+# memory. Its tools were found at configure (bench/cost.cmake), which registers a skip in its
+# place where one is missing:
 #   cmake -Dprogram=P -Dplain_c_source=C -Dcc=CC -Dvalgrind=V -Dgnu_time=T
 #         -Dinstruction_bound=N -Dmemory_bound_kib=K -Dwork=DIR -P cost_check.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(skip why)
-  message(FATAL_ERROR "cost check skipped: ${why}")
-endfunction()
-foreach(tool cc valgrind gnu_time)
-  if(NOT EXISTS "${${tool}}")
-    skip("${tool} was not found (on Debian: apt-get install gcc valgrind time)")
-  endif()
-endforeach()
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 

@@ -7,8 +7,21 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
 endif()
 if(BRACKET_REPORT_ASSERTIONS)
-  # libstdc++ checks every index and every access to an empty container.
-  target_compile_definitions(bracket_report_build_options INTERFACE _GLIBCXX_ASSERTIONS)
+  # libstdc++ checks every index and every access to an empty container; so does libc++ (the
+  # WebAssembly target's), with the switch that its release 16 names, where <version> says it is
+  # the C++ library.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_QUIET ON)
+  check_cxx_source_compiles(
+    "#include <version>\n#ifndef _LIBCPP_VERSION\n#error\n#endif\nint main() {}"
+    BRACKET_REPORT_ON_LIBCXX)
+  unset(CMAKE_REQUIRED_QUIET)
+  set(assertions _GLIBCXX_ASSERTIONS)
+  if(BRACKET_REPORT_ON_LIBCXX)
+    list(APPEND assertions _LIBCPP_ENABLE_ASSERTIONS=1)
+  endif()
+  message(STATUS "The standard library's assertions: ${assertions}")
+  target_compile_definitions(bracket_report_build_options INTERFACE ${assertions})
 endif()
 if(BRACKET_REPORT_SANITIZE)
   set(sanitizer_flags -fsanitize=address,undefined -fno-omit-frame-pointer

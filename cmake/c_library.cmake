@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Which C library the program is built against, by what its headers define: sets `c_library` to
-# glibc, msvcrt, wasi-libc, newlib, picolibc or "other". The tests pick the kept report by it, and
-# packaging the components to name.
+# glibc, msvcrt, wasi-libc, newlib, picolibc or "other", and `kept_report` to the report kept for
+# it. Packaging picks the components to name by it.
 include(CheckCXXSourceCompiles)
 # Each C library: its name|the condition under which <cstdlib> is not its|what says it is. They
 # are asked in turn, up to the first that answers. picolibc, which grew from newlib, defines
@@ -32,3 +32,19 @@ foreach(candidate IN ITEMS
 endforeach()
 unset(CMAKE_REQUIRED_QUIET)
 message(STATUS "The C library is ${c_library}: <cstdlib> defines ${c_library_sign}")
+
+# The report kept for the C library whose rand the program draws from, if one is kept: the tests
+# compare the program's with it, and a package's README.txt gives its size.
+if(c_library STREQUAL "glibc")
+  set(kept_report ${PROJECT_SOURCE_DIR}/tests/data/glibc_report.txt)
+elseif(c_library STREQUAL "msvcrt")
+  set(kept_report ${PROJECT_SOURCE_DIR}/tests/data/msvcrt_report.txt)
+elseif(c_library STREQUAL "wasi-libc")
+  # wasi-libc takes its rand from musl.
+  set(kept_report ${PROJECT_SOURCE_DIR}/tests/data/musl_report.txt)
+elseif(c_library MATCHES "^(newlib|picolibc)$")
+  # picolibc's rand is newlib's.
+  set(kept_report ${PROJECT_SOURCE_DIR}/tests/data/newlib_report.txt)
+else()
+  set(kept_report "")
+endif()

@@ -1,17 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The manual_date test: fails unless the date on the manual page's .TH line is that of the newest
 # changelog entry, as dpkg-parsechangelog reads it and date(1) writes it; where
-# dpkg-parsechangelog is missing it says "manual date check skipped: ..." (which the test takes
-# for a skip), or fails where BRACKET_REPORT_NO_SKIP is set, as CI sets it:
+# dpkg-parsechangelog is missing, man/CMakeLists.txt registers a skip in its place:
 #   cmake -Dmanual_page=PAGE -Dchangelog=FILE -Dparser=DPKG_PARSECHANGELOG -P check_date.cmake
 cmake_minimum_required(VERSION 3.25)
-if(NOT EXISTS "${parser}")
-  set(why "dpkg-parsechangelog was not found (on Debian: apt-get install dpkg-dev)")
-  if(DEFINED ENV{BRACKET_REPORT_NO_SKIP})
-    message(FATAL_ERROR "${why}, and BRACKET_REPORT_NO_SKIP is set, so the check fails")
-  endif()
-  message(FATAL_ERROR "manual date check skipped: ${why}")
-endif()
 execute_process(COMMAND ${parser} -l ${changelog} -S Date
                 OUTPUT_VARIABLE changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)

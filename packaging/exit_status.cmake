@@ -2,7 +2,8 @@
 # The program's exit statuses, written once: packaging/texts.cmake gives each platform kind's
 # manual page or README.txt the statuses of that kind, and the README those of every kind. Each
 # status is given by exit_status(STATUS KINDS TEXT), with the kinds of platform whose programs end
-# with it, and what it means on one kind alone by exit_status_note(STATUS KIND TEXT). The kinds
+# with it, what it means on one kind alone by exit_status_note(STATUS KIND TEXT), and what it
+# means there instead by exit_status_text(STATUS KIND TEXT). The kinds
 # are those of tools/platforms.cmake (linux, windows, wasi, baremetal); code is in `backticks`.
 exit_status(0 "linux windows wasi baremetal"
   "The whole report was written, and standard output was closed without an error.")
@@ -24,6 +25,10 @@ exit_status_note(1 wasi
   "Standard output closed, a full disk, a file past the size limit of `ulimit -f` and a reader
   that went away are such failures: Node.js ignores `SIGPIPE` and `SIGXFSZ`, so the program gets
   the error, \"Broken pipe\" or \"File too large\", rather than being ended by the signal.")
+# Semihosting has no close of the host's standard output, and no error number for a write.
+exit_status_text(0 baremetal "The whole report was written.")
+exit_status_text(1 baremetal
+  "The report could not be written in full; one line on standard error says so.")
 exit_status_note(1 baremetal
   "A full disk, a closed standard output and a reader that went away (qemu ignores `SIGPIPE`) are
   such failures. A semihosting write gives no error number, so the line gives a reason only where

@@ -27,6 +27,18 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/per_generator.cmake)
 # The tools that script needs (ar, tar, gzip) are found when packages are made, not at configure.
 set(CPACK_BRACKET_REPORT_CMAKE ${CMAKE_COMMAND})
 
+# The checksums file beside the packages, written last once each package is made, of the files
+# FILES in the build folder (packaging/checksums.cmake).
+function(write_checksums)
+  list(TRANSFORM ARGN PREPEND ${PROJECT_BINARY_DIR}/)
+  set(CPACK_BRACKET_REPORT_RELEASE_FILES ${ARGN} PARENT_SCOPE)
+  set(checksums ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}-SHA256SUMS)
+  set(CPACK_BRACKET_REPORT_CHECKSUMS ${checksums} PARENT_SCOPE)
+  set(release_checksums ${checksums} PARENT_SCOPE)
+  set(CPACK_POST_BUILD_SCRIPTS ${CPACK_POST_BUILD_SCRIPTS}
+      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/checksums.cmake PARENT_SCOPE)
+endfunction()
+
 # The README.txt of a platform kind's package, in the build folder, from TEMPLATE: the description
 # and the exit statuses that KIND's programs end with, filled in.
 function(configure_readme template kind)
@@ -55,6 +67,7 @@ if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/README-windows.txt.in windows)
   elseif(WASI)
     set(beside_program packaging/wasi/run_wasi.mjs)
+    include(${CMAKE_CURRENT_LIST_DIR}/wasi/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt.in wasi)
   else()
     bracket_report_find_tool(BRACKET_REPORT_OBJCOPY arm-none-eabi-objcopy binutils-arm-none-eabi)
@@ -63,10 +76,7 @@ if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
                        COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
                                ${beside_program}
                        VERBATIM)
-    set(rand_words "")
-    if(c_library STREQUAL "picolibc")
-      set(rand_words ", whose rand is newlib's")
-    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/baremetal/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
     set(CPACK_PACKAGE_FILE_NAME
         ${package_name}-${PROJECT_VERSION}-baremetal-${c_library}-${CMAKE_SYSTEM_PROCESSOR})
@@ -75,6 +85,9 @@ if(WIN32 OR WASI OR CMAKE_SYSTEM_NAME STREQUAL "Generic")
           DESTINATION .)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
+  string(TOLOWER ${CPACK_GENERATOR} package_extension)
+  string(REPLACE tgz tar.gz package_extension ${package_extension})
+  write_checksums(${CPACK_PACKAGE_FILE_NAME}.${package_extension})
   include(CPack)
   return()
 endif()
@@ -134,52 +147,76 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${packaged_projects}")
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
     "${packaged_projects};${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
 
-set(CPACK_GENERATOR DEB TGZ)
-# An RPM for RPM-based distributions, where rpmbuild is installed (on Debian: apt-get install rpm).
-find_program(BRACKET_REPORT_RPMBUILD rpmbuild)
-if(BRACKET_REPORT_RPMBUILD AND NOT CMAKE_CROSSCOMPILING)
-  list(APPEND CPACK_GENERATOR RPM)
-  set(make_rpm ON)
-  message(STATUS "Packages: a Debian package, an RPM and a tarball")
-elseif(CMAKE_CROSSCOMPILING)
-  message(STATUS "Packages: a Debian package and a tarball (an RPM is made for the build machine "
-                 "only)")
-else()
-  message(STATUS "Packages: a Debian package and a tarball; no RPM, since rpmbuild was not "
-                 "found (on Debian: apt-get install rpm)")
-endif()
-if(make_rpm)
-  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
-endif()
-
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Debian architecture names the packages. A cross build's comes from the toolchain's multiarch
 # triplet (the processor alone cannot tell armhf from armel); a native build's is the machine's.
+# Without it no Debian package is made, and its checks say why (debian_missing).
+set(debian_architecture "")
+set(debian_missing "")
 if(CMAKE_CROSSCOMPILING)
-  bracket_report_find_tool(DPKG_ARCHITECTURE dpkg-architecture dpkg-dev)
-  if(NOT CMAKE_LIBRARY_ARCHITECTURE)
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} has no multiarch triplet, so the Debian "
-                        "architecture of its programs is not known.")
+  find_program(DPKG_ARCHITECTURE dpkg-architecture)
+  if(NOT DPKG_ARCHITECTURE)
+    set(debian_missing "dpkg-architecture was not found (on Debian: apt-get install dpkg-dev)")
+  elseif(NOT CMAKE_LIBRARY_ARCHITECTURE)
+    set(debian_missing "${CMAKE_CXX_COMPILER} has no multiarch triplet")
+  else()
+    execute_process(
+      COMMAND ${DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT debian_architecture)
+      string(CONCAT debian_missing "dpkg-architecture knows no architecture of the multiarch "
+             "triplet ${CMAKE_LIBRARY_ARCHITECTURE}")
+    endif()
   endif()
-  execute_process(
-    COMMAND ${DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
-    OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE
-    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
 else()
   find_program(DPKG_PROGRAM dpkg)
   if(DPKG_PROGRAM)
     execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
                     OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
+  else()
+    set(debian_missing "dpkg was not found")
   endif()
 endif()
-if(debian_architecture)
+if(debian_missing)
+  string(PREPEND debian_missing "the Debian architecture of the programs is not known: ")
+else()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
   # Debian's own name, name_version_arch.deb, given outright so that the package tests know it.
   set(CPACK_DEBIAN_FILE_NAME ${package_name}_${PROJECT_VERSION}_${debian_architecture}.deb)
   set(CPACK_PACKAGE_FILE_NAME
       ${package_name}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${debian_architecture})
 endif()
+# A Debian package where its architecture is known, a tarball, and an RPM for RPM-based
+# distributions, where rpmbuild is installed (on Debian: apt-get install rpm); each one not made is
+# said, with the reason.
+set(CPACK_GENERATOR TGZ)
+set(made "a tarball")
+set(not_made "")
+if(debian_missing)
+  list(APPEND not_made "no Debian package, since ${debian_missing}")
+else()
+  list(PREPEND CPACK_GENERATOR DEB)
+  list(PREPEND made "a Debian package")
+endif()
+find_program(BRACKET_REPORT_RPMBUILD rpmbuild)
+if(BRACKET_REPORT_RPMBUILD AND NOT CMAKE_CROSSCOMPILING)
+  list(APPEND CPACK_GENERATOR RPM)
+  list(APPEND made "an RPM")
+  set(make_rpm ON)
+elseif(CMAKE_CROSSCOMPILING)
+  list(APPEND not_made "no RPM, which is made for the build machine only")
+else()
+  list(APPEND not_made "no RPM, since rpmbuild was not found (on Debian: apt-get install rpm)")
+endif()
+list(JOIN made ", " made)
+list(PREPEND not_made "${made}")
+list(JOIN not_made "; " package_words)
+message(STATUS "Packages: ${package_words}")
+if(make_rpm)
+  include(${CMAKE_CURRENT_LIST_DIR}/rpm.cmake)
+endif()
+
 # The copyright file and the notices name what the program carries from the toolchain, and the
 # Debian package's Built-Using field the source packages of those components (Debian Policy 7.8).
 include(${CMAKE_CURRENT_LIST_DIR}/third_party.cmake)
@@ -201,14 +238,44 @@ if(built_using)
   list(PREPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_control.cmake)
 endif()
 
-# A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds.
-if(program_link STREQUAL "dynamic")
+# A static program needs nothing at run time; a dynamic one gets what dpkg-shlibdeps finds, which
+# reads a cross-built program's libraries from those dpkg has installed for its architecture.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(debian_depends_missing "")
+if(program_link STREQUAL "dynamic" AND debian_architecture)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  if(CMAKE_CROSSCOMPILING)
+    find_program(BRACKET_REPORT_DPKG_QUERY dpkg-query)
+    set(status 1)
+    if(BRACKET_REPORT_DPKG_QUERY)
+      execute_process(COMMAND ${BRACKET_REPORT_DPKG_QUERY} -W libc6:${debian_architecture}
+                      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(NOT status EQUAL 0)
+      set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+      string(CONCAT debian_depends_missing
+             "the Debian package has no Depends: dpkg-shlibdeps reads the libraries of a "
+             "${debian_architecture} program from dpkg's, and libc6:${debian_architecture} is not "
+             "installed (dpkg --add-architecture ${debian_architecture}, then apt-get install "
+             "libc6:${debian_architecture}), or link statically (BRACKET_REPORT_STATIC)")
+      message(STATUS "Packages: ${debian_depends_missing}")
+    endif()
+  endif()
 endif()
 
 # The packages' name, which the package tests find them by: CPack's module leaves the source
 # package's in CPACK_PACKAGE_FILE_NAME.
 set(binary_package_file_name ${CPACK_PACKAGE_FILE_NAME})
+set(release_files ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+if(debian_architecture)
+  list(APPEND release_files ${CPACK_DEBIAN_FILE_NAME})
+endif()
+if(make_rpm)
+  list(APPEND release_files ${CPACK_RPM_FILE_NAME})
+endif()
+if(source_tarball)
+  cmake_path(GET source_tarball FILENAME source_tarball_file)
+  list(APPEND release_files ${source_tarball_file})
+endif()
+write_checksums(${release_files})
 include(CPack)

@@ -13,19 +13,24 @@
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
+#   depends       a dynamically linked program's Debian package depends on the C library;
 #   lintian       lintian, pedantic, finds no tag of any level in the Debian package that its
 #                 overrides do not explain, and each override has a comment that says why;
 #   same_program  the Debian package, the tarball and the RPM hold the same program bytes;
+#   checksums     the checksums file names every file the release makes, and `sha256sum -c` passes;
 #   rpmlint       rpmlint finds nothing in the RPM that packaging/bracket-report.rpmlintrc does not
 #                 filter, and each filter there gives its reason;
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
 #   manual        the manual page, as built and as installed, renders with no warning;
-#   install       `cmake --install` into a scratch prefix gives the README's layout with the
-#                 program as linked, `--strip` strips it, and the README's uninstall leaves nothing;
-#   source_tarball  the source tarball, unpacked where git fails, builds, tests and releases with
-#                 the README's commands, and its program is this build's bytes;
+#   install       the README's install, into a scratch prefix that holds folders already and into
+#                 a second one, gives the README's layout with the program as linked, and the
+#                 README's uninstall of each leaves only the folders that were there before;
+#                 `cmake --install --strip` strips the program;
+#   source_tarball  the source tarball, unpacked where git fails, builds and tests with the
+#                 README's commands and packages the release once, and its program and packages
+#                 are this build's bytes;
 #   debian_recipe, rpm_recipe  the packagers' recipes, in packaging/recipe_checks.sh.
-# A check whose tool was not found at configure exits 77, which CTest counts as skipped, unless
+# A check whose tool was not found at configure skips (tools/check_helpers.sh), unless
 # BRACKET_REPORT_NO_SKIP is set.
 # The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
 # shellcheck disable=SC2154,SC2016
@@ -35,6 +40,9 @@ set -euo pipefail
 # and programs the checks run, several of which it breaks (man's pipeline, dynamically linked test
 # programs of the source tarball's build).
 unset LD_PRELOAD
+
+# shellcheck source=tools/check_helpers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/check_helpers.sh"
 
 config=$1
 check=$2
@@ -48,14 +56,6 @@ mkdir -p "$scratch"
 fail() {
   printf '%s\n' "$*" >&2
   exit 1
-}
-
-skip() {
-  if [[ -n "${BRACKET_REPORT_NO_SKIP:-}" ]]; then
-    fail "$* (and BRACKET_REPORT_NO_SKIP is set, so the check fails)"
-  fi
-  printf 'skipped: %s\n' "$*" >&2
-  exit 77
 }
 
 # Skips unless the tool in PATH (found at configure, or empty) is there.
@@ -103,6 +103,7 @@ packaged() {
 # standard error and prints exactly the kept report.
 expect_report() {
   local program=$1 status=0 command=("${emulator[@]}")
+  [[ -z "$no_emulator" ]] || skip "$no_emulator"
   [[ -n "$kept_report" ]] || fail "no report is kept for this build's C library"
   if [[ -n "$shipped_runner" ]]; then
     command+=("$(dirname "$program")/$shipped_runner")
@@ -120,16 +121,15 @@ expect_report() {
   cmp "$kept_report" "$scratch/printed" || fail "$program did not print $kept_report"
 }
 
-# An ELF program loads nothing at start where it is linked statically, relocations are read-only
-# after start (GNU_RELRO), its stack cannot run code (GNU_STACK without E) and, where it has a
-# dynamic section, it binds every symbol at start (BIND_NOW).
+# An ELF program is linked as the build links it, relocations are read-only after start
+# (GNU_RELRO), its stack cannot run code (GNU_STACK without E) and, where it has a dynamic section,
+# it binds every symbol at start (BIND_NOW).
 expect_elf_headers() {
-  local headers
+  local headers link
   need "$readelf" readelf binutils
+  link=$(elf_link "$readelf" "$1")
+  [[ "$link" == "$program_link" ]] || fail "$1 is linked $link, but the build links it $program_link"
   headers=$("$readelf" -W -l -d "$1")
-  if [[ "$program_link" != dynamic ]] && grep -E 'program interpreter|\(NEEDED\)' <<<"$headers"; then
-    fail "$1 loads shared libraries, but the build links it $program_link"
-  fi
   grep -E '^ +GNU_RELRO ' <<<"$headers" >/dev/null || fail "$1 has no GNU_RELRO segment"
   grep -E '^ +GNU_STACK .* RW +0x' <<<"$headers" >/dev/null ||
     fail "$1 has no GNU_STACK segment, or one whose stack can run code"
@@ -155,6 +155,11 @@ expect_pe_headers() {
 expect_notices() {
   local notices=$scratch/THIRD-PARTY-NOTICES package version text packaged=$1/$notices_name
   [[ -s "$packaged" ]] || fail "$packaged is missing or empty"
+  if ((${#third_party_missing[@]} > 0)); then
+    local missing
+    printf -v missing '\n  %s' "${third_party_missing[@]}"
+    fail "$packaged lacks what the build machine did not have at configure:$missing"
+  fi
   if [[ "$notices_name" == *.gz ]]; then
     gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
   else
@@ -261,11 +266,22 @@ check_built_using() {
 # (tools/platforms.cmake holds a Linux platform's name to that of its toolchain's triplet).
 check_architecture() {
   local file field
+  [[ -z "$debian_missing" ]] || skip "no Debian package was made: $debian_missing"
   need "$dpkg_deb" dpkg-deb dpkg
   file=$(package_file deb)
   field=$("$dpkg_deb" -f "$file" Architecture)
   [[ -n "$debian_architecture" && "$field" == "$debian_architecture" ]] ||
     fail "$file is for the architecture \"$field\", not \"$debian_architecture\""
+}
+
+# A dynamically linked program's Debian package depends on the C library dpkg-shlibdeps found.
+check_depends() {
+  local file field
+  [[ -z "$debian_depends_missing" ]] || fail "$debian_depends_missing"
+  need "$dpkg_deb" dpkg-deb dpkg
+  file=$(package_file deb)
+  field=$("$dpkg_deb" -f "$file" Depends)
+  [[ ", $field" =~ ,\ libc6\ \(\>=\ [^\)]+\) ]] || fail "$file Depends on \"$field\", not on libc6"
 }
 
 check_lintian() {
@@ -357,6 +373,20 @@ check_same_program() {
   [[ -n "$first" && "$program" != "$first" ]] || fail "fewer than two packages hold the program"
 }
 
+# The checksums file beside the packages names each file the release makes, and sha256sum finds
+# each one's bytes as it says.
+check_checksums() {
+  local listed expected
+  need "$sha256sum" sha256sum coreutils
+  [[ -f "$checksums" ]] || fail "$checksums is missing: the package step (cpack) writes it"
+  listed=$(cut -d ' ' -f 3- "$checksums" | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${release_files[@]##*/}" | LC_ALL=C sort)
+  [[ "$listed" == "$expected" ]] ||
+    fail "$checksums names"$'\n'"$listed"$'\n'"not the release's files"$'\n'"$expected"
+  (cd "$(dirname "$checksums")" && "$sha256sum" --strict -c "$checksums") ||
+    fail "a file's bytes are not what $checksums says"
+}
+
 check_manual() {
   need "$groff" groff groff-base
   need "$man" man man-db
@@ -372,38 +402,60 @@ check_manual() {
   fi
 }
 
+# Runs the README's COMMANDS (NAME, for the log) as written, with its `prefix` and `record`
+# set to PREFIX and RECORD, in a folder whose build/release is this build; each command must
+# pass, but not each command of a pipe, as in a user's shell (find fails on a prefix not yet made).
+readme_install_step() {
+  local name=$1 prefix=$2 record=$3 commands=$4 log=$scratch/$1.log
+  if ! (cd "$scratch/work" && PATH="$(dirname "$cmake"):$PATH" prefix=$prefix record=$record \
+    bash -eu -c "$commands") >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "the README's commands to $name failed"
+  fi
+}
+
+# What is below FOLDER: each entry, a folder's with a slash at its end.
+entries() {
+  (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | LC_ALL=C sort)
+}
+
 check_install() {
-  local prefix=$scratch/prefix installed expected left sections
-  "$cmake" --install "$binary_dir" --prefix "$prefix" >/dev/null
-  installed=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  local install uninstall first=$scratch/first second=$scratch/second installed expected sections
+  install=$(readme_command "$readme" 'To install:') || fail "the README gives no install"
+  uninstall=$(readme_command "$readme" 'To uninstall, with `prefix` and `record` as they were:') ||
+    fail "the README gives no uninstall"
+  # A prefix with the folders that Debian's base-files makes in /usr/local, and one that is not
+  # there yet; the second install must leave what uninstalling the first reads.
+  mkdir -p "$scratch/work/build" "$first/bin" "$first/share/man"
+  ln -s "$binary_dir" "$scratch/work/build/release"
+  rm -rf "$binary_dir/installed-first" "$binary_dir/installed-second"
+  readme_install_step "install into a prefix" "$first" build/release/installed-first "$install"
+  installed=$(cd "$first" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
   # The program as it was linked.
-  cmp "$prefix/${install_layout[0]}" "$built_program" ||
+  cmp "$first/${install_layout[0]}" "$built_program" ||
     fail "cmake --install did not install the program as it was linked"
-  # The README's uninstall: what the manifest lists, then the documentation folder, left empty.
-  xargs rm -f <"$binary_dir/install_manifest.txt"
-  left=$(cd "$prefix" && find . ! -type d)
-  [[ -z "$left" ]] || fail "uninstalling by install_manifest.txt left behind:"$'\n'"$left"
-  rmdir "$prefix/$install_doc_folder" ||
-    fail "the README's rmdir did not remove $prefix/$install_doc_folder"
+  readme_install_step "install into a second prefix" "$second" build/release/installed-second \
+    "$install"
+  readme_install_step "uninstall the first" "$first" build/release/installed-first "$uninstall"
+  [[ -d "$first" ]] || fail "uninstalling removed $first, which was there before the install"
+  installed=$(entries "$first")
+  [[ "$installed" == $'bin/\nshare/\nshare/man/' ]] ||
+    fail "uninstalling left"$'\n'"$installed"$'\n'"not the folders that were there before it"
+  installed=$(cd "$second" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+  [[ "$installed" == "$expected" ]] ||
+    fail "uninstalling the first prefix left the second with"$'\n'"$installed"
+  readme_install_step "uninstall the second" "$second" build/release/installed-second "$uninstall"
+  [[ ! -e "$second" ]] || fail "uninstalling left"$'\n'"$(entries "$second")"$'\n'"in $second"
+  [[ ! -e "$binary_dir/installed-first" && ! -e "$binary_dir/installed-second" ]] ||
+    fail "uninstalling left its record in $binary_dir"
   # Stripped, it loses its symbols, .comment and .note.
   "$cmake" --install "$binary_dir" --prefix "$scratch/stripped" --strip >/dev/null
   need "$readelf" readelf binutils
   sections=$("$readelf" -S -W "$scratch/stripped/${install_layout[0]}" | grep -E ' \.(symtab|comment|note) ' || true)
   [[ -z "$sections" ]] || fail "cmake --install --strip left"$'\n'"$sections"
-}
-
-# The command in the README's code block that follows the line LEAD, as it stands.
-readme_command() {
-  local command
-  command=$(awk -v lead="$1" '
-    /^```/ { if (inside) exit; if (found) { inside = 1; next } }
-    inside { print }
-    $0 == lead { found = 1 }' "$readme")
-  [[ -n "$command" ]] || fail "$readme has no command after the line \"$1\""
-  printf '%s\n' "$command"
 }
 
 # Runs COMMAND... in the unpacked source tarball, logged to the scratch folder as LOG.log, and
@@ -422,31 +474,48 @@ check_source_tarball() {
   need "$tar" tar tar
   [[ -n "$source_tarball" ]] || fail "this build makes no source tarball"
   [[ -f "$source_tarball" ]] || fail "$source_tarball is missing: the package step makes it"
-  run_command=$(readme_command 'Build and run the program:')
-  test_command=$(readme_command 'Build and run every test:')
+  run_command=$(readme_command "$readme" 'Build and run the program:')
+  test_command=$(readme_command "$readme" 'Build and run every test:')
   mkdir "$scratch/dist" "$scratch/no-git"
   printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$scratch/no-git/git"
   chmod +x "$scratch/no-git/git"
   "$tar" -xzf "$source_tarball" -C "$scratch/dist"
   unpacked=$scratch/dist/$(basename "$source_tarball" .tar.gz)
   [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
+  # The README's run command builds the release, and its test command builds and tests the
+  # program and its suite, side by side, since each has a build folder of its own; the release is
+  # then packaged in the run command's folder, once. The release's tests and package checks are
+  # this build's: the packages must be its bytes.
   (
     cd "$unpacked"
     export PATH="$scratch/no-git:$PATH"
-    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command"
-    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command"
-    in_unpacked "the release workflow" release cmake --workflow --preset release
+    local run tests failed=0
+    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command" &
+    run=$!
+    in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command" &
+    tests=$!
+    wait "$run" || failed=1
+    wait "$tests" || failed=1
+    ((failed == 0)) || exit 1
+    in_unpacked "the release's package step" package "$(dirname "$cmake")/cpack" --preset release
   )
   if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
     fail "the unpacked source tarball, which is no git checkout, made a source tarball"
   fi
   cmp "$unpacked/build/release/$(basename "$built_program")" "$built_program" ||
     fail "the program built from the source tarball is not this build's"
+  local each package
+  for each in "${package_kinds[@]}"; do
+    package=$(package_file "$each")
+    cmp "$unpacked/build/release/$(basename "$package")" "$package" ||
+      fail "the $each package made from the source tarball is not this build's"
+  done
 }
 
 case $check in
-  report | layout | headers | notices | architecture | built_using | lintian | rpmlint | rpm_install | \
-    same_program | \
+  report | layout | headers | notices | architecture | depends | built_using | lintian | rpmlint | \
+    rpm_install | \
+    same_program | checksums | \
     manual | install | \
     source_tarball)
     "check_$check"

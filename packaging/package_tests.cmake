@@ -1,15 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The package tests (CTest label "package"): what the package step of this build made, checked as
 # a user gets it, by packaging/package_checks.sh, one test a check and package. Included from
-# tests/CMakeLists.txt, which has chosen the kept report. The release presets turn them on
-# (BRACKET_REPORT_PACKAGE_TESTS) and run them after the package step (the RELEASE-packages test
-# presets); the normal test step leaves them out, since the packages are made after it. The
-# source tarball's test also carries the label "slow": `ctest -L package -LE slow` leaves it out.
-option(BRACKET_REPORT_PACKAGE_TESTS "Register the package tests (label package)" OFF)
-if(NOT BRACKET_REPORT_PACKAGE_TESTS)
-  return()
-endif()
-
+# tests/CMakeLists.txt, which has chosen the kept report, where BRACKET_REPORT_PACKAGE_TESTS is on
+# (which makes the build include packaging/package.cmake too). The release presets turn them on
+# and run them after the package step (the RELEASE-packages test presets); the normal test step
+# leaves them out, since the packages are made after it. The source tarball's test also carries
+# the label "slow": `ctest -L package -LE slow` leaves it out.
 find_program(BRACKET_REPORT_BASH bash)
 if(NOT BRACKET_REPORT_BASH)
   message(STATUS "Package tests: none, since bash was not found (on Debian: apt-get install bash)")
@@ -50,9 +46,6 @@ else()
     set(package_deb ${PROJECT_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
     set(program_in_deb usr/${CMAKE_INSTALL_BINDIR}/${program_name})
     set(notices_in_deb usr/${doc_folder})
-  else()
-    message(STATUS "Package tests: none of the Debian package, whose name is not known here "
-                   "without dpkg")
   endif()
   if(make_rpm)
     list(APPEND package_kinds rpm)
@@ -87,8 +80,8 @@ endif()
 set(missing_tools "")
 foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:lintian
              rpmlint:rpmlint:rpmlint rpm:rpm:rpm groff:groff:groff-base man:man:man-db
-             tar:tar:tar dpkg_buildpackage:dpkg-buildpackage:dpkg-dev dh:dh:debhelper
-             rpmbuild:rpmbuild:rpm)
+             tar:tar:tar sha256sum:sha256sum:coreutils
+             dpkg_buildpackage:dpkg-buildpackage:dpkg-dev dh:dh:debhelper rpmbuild:rpmbuild:rpm)
   string(REPLACE ":" ";" tool ${tool})
   list(GET tool 0 variable)
   list(GET tool 1 name)
@@ -155,14 +148,24 @@ config_value(platform_kind ${platform_kind})
 config_value(kept_report ${kept_report})
 config_value(built_program $<TARGET_FILE:bracket_report>)
 config_array(emulator ${package_emulator})
+# A cross-built program runs only under the emulator its toolchain names.
+set(no_emulator "")
+if(CMAKE_CROSSCOMPILING AND NOT package_emulator)
+  set(no_emulator
+      "this cross build names no emulator to run its programs (CMAKE_CROSSCOMPILING_EMULATOR)")
+endif()
+config_value(no_emulator ${no_emulator})
 config_value(shipped_runner ${shipped_runner})
 config_value(program_link ${program_link})
 config_value(debian_architecture ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+config_value(debian_missing ${debian_missing})
+config_value(debian_depends_missing ${debian_depends_missing})
 config_value(readelf ${CMAKE_READELF})
 config_value(objdump ${CMAKE_OBJDUMP})
 config_array(pe_flags ${pe_flags})
 config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
+config_array(third_party_missing ${third_party_missing})
 config_array(install_layout ${install_layout})
 config_value(install_doc_folder ${install_doc_dir})
 # A Linux package compresses its notices, as Debian does its documentation; the others do not.
@@ -180,13 +183,16 @@ config_value(rpm_name ${package_name})
 config_value(package_name ${package_name})
 config_value(source_tarball ${source_tarball})
 config_value(readme ${PROJECT_SOURCE_DIR}/README.md)
+config_value(checksums ${release_checksums})
+config_array(release_files ${CPACK_BRACKET_REPORT_RELEASE_FILES})
 foreach(kind deb tgz rpm zip)
   config_value(package_${kind} ${package_${kind}})
   config_value(program_in_${kind} ${program_in_${kind}})
   config_value(notices_in_${kind} ${notices_in_${kind}})
   config_array(layout_${kind} ${layout_${kind}})
 endforeach()
-foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar dpkg_buildpackage dh rpmbuild)
+foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar sha256sum dpkg_buildpackage dh
+             rpmbuild)
   config_value(${tool} ${tool_${tool}})
 endforeach()
 set(config_file ${PROJECT_BINARY_DIR}/package_checks-$<CONFIG>.sh)
@@ -221,11 +227,18 @@ if(deb IN_LIST package_kinds)
   add_package_test(architecture)
   add_package_test(built_using)
   add_package_test(lintian)
+  if(program_link STREQUAL "dynamic")
+    add_package_test(depends)
+  endif()
+elseif(platform_kind STREQUAL "linux")
+  # It skips, saying why no Debian package was made.
+  add_package_test(architecture)
 endif()
 if(rpm IN_LIST package_kinds)
   add_package_test(rpmlint)
   add_package_test(rpm_install)
 endif()
+add_package_test(checksums)
 list(LENGTH package_kinds kind_count)
 if(platform_kind STREQUAL "linux" AND kind_count GREATER 1)
   add_package_test(same_program)
@@ -238,7 +251,7 @@ if(platform_kind STREQUAL "linux")
 endif()
 if(source_tarball)
   add_package_test(source_tarball)
-  # It builds, tests and packages the whole program again.
+  # It builds and tests the program again, and packages it.
   set_tests_properties(package_source_tarball PROPERTIES LABELS "package;slow" TIMEOUT 900)
 endif()
 if(source_tarball AND deb IN_LIST package_kinds)

@@ -33,10 +33,7 @@ expect_guide_shows() {
   [[ -f "$guide" ]] || fail "$guide is missing"
   while IFS= read -r file; do
     path=${file#"$tree/$recipe/"}
-    shown=$(awk -v lead="\`$path\`:" '
-      /^```/ { if (inside) exit; if (found) { inside = 1; next } }
-      inside { print }
-      $0 == lead { found = 1 }' "$guide")
+    shown=$(code_block "$guide" "\`$path\`:")
     [[ -n "$shown" ]] || fail "$guide does not show $recipe/$path after a line \"\`$path\`:\""
     [[ "$shown" == "$(cat "$file")" ]] ||
       fail "$guide shows $recipe/$path otherwise than it is:"$'\n'"$(diff <(printf '%s\n' "$shown") "$file")"

@@ -3,7 +3,9 @@
 # document needs them: wrapped plain text for the README.txt files and the Debian description,
 # groff for the manual page, Markdown for the README. Included by the build; run as a script,
 #   cmake -P packaging/texts.cmake readme-exit-status
-# it prints the README's "Exit status" section, which tools/check_documents compares whole.
+# it prints the README's "Exit status" section, which tools/check_documents compares whole, and
+#   cmake -P packaging/texts.cmake kind-words
+# the words of each kind, as KIND=WORDS, which it names the kinds by.
 
 # The words of the kinds, as the documents name them.
 set(texts_kind_words_linux "Linux")
@@ -16,6 +18,10 @@ function(exit_status status kinds text)
   set(texts_exit_statuses ${texts_exit_statuses} ${status} PARENT_SCOPE)
   set(texts_exit_status_${status}_kinds "${kinds}" PARENT_SCOPE)
   set(texts_exit_status_${status}_text "${text}" PARENT_SCOPE)
+endfunction()
+# What STATUS means on KIND in place of its text, for that kind's own documents.
+function(exit_status_text status kind text)
+  set(texts_exit_status_${status}_text_${kind} "${text}" PARENT_SCOPE)
 endfunction()
 function(exit_status_note status kind text)
   set(texts_exit_status_${status}_note_${kind} "${text}" PARENT_SCOPE)
@@ -133,6 +139,9 @@ function(texts_exit_statuses result style kind)
       endforeach()
       continue()
     endif()
+    if(DEFINED texts_exit_status_${status}_text_${kind})
+      set(words "${texts_exit_status_${status}_text_${kind}}")
+    endif()
     if(DEFINED texts_exit_status_${status}_note_${kind})
       string(APPEND words " ${texts_exit_status_${status}_note_${kind}}")
     endif()
@@ -152,9 +161,17 @@ function(texts_exit_statuses result style kind)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT CMAKE_ARGV3 STREQUAL "readme-exit-status")
-    message(FATAL_ERROR "usage: cmake -P packaging/texts.cmake readme-exit-status")
+  if(CMAKE_ARGV3 STREQUAL "readme-exit-status")
+    texts_exit_statuses(section markdown all)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
+  elseif(CMAKE_ARGV3 STREQUAL "kind-words")
+    get_cmake_property(variables VARIABLES)
+    list(FILTER variables INCLUDE REGEX "^texts_kind_words_")
+    foreach(variable IN LISTS variables)
+      string(REGEX REPLACE "^texts_kind_words_" "" kind ${variable})
+      execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${kind}=${${variable}}")
+    endforeach()
+  else()
+    message(FATAL_ERROR "usage: cmake -P packaging/texts.cmake readme-exit-status|kind-words")
   endif()
-  texts_exit_statuses(section markdown all)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
 endif()

@@ -15,6 +15,8 @@
 #   built_using           the Debian Built-Using field's value (the components' source packages);
 #   third_party_packages  the Debian packages named, and third_party_texts the licence texts held,
 #                         which the package tests read the notices against.
+#   third_party_missing   what the notices and the copyright file should hold but this machine
+#                         lacks (a Debian copyright file, say): the package tests fail on it.
 
 # Each component of a C library's static link: its name|its licence (SPDX)|the library files it
 # is linked from|the licence texts in /usr/share/common-licenses that its licence points to|its
@@ -82,6 +84,7 @@ else()
          "of the packages they were built from, follow the list.\n")
 endif()
 set(third_party_copyright "")
+set(third_party_missing "")
 set(built_using "")
 set(third_party_packages "")
 set(texts "")
@@ -266,10 +269,16 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
          " copyright files.")
   # The licence texts: a pointer to those that /usr/share/common-licenses holds, in full those it
   # lacks (Debian Policy 12.5), taken from the Debian copyright files of the packages named.
-  file(READ /usr/share/doc/libc6-dev/copyright glibc_copyright)
+  set(glibc_copyright "")
+  if(EXISTS /usr/share/doc/libc6-dev/copyright)
+    file(READ /usr/share/doc/libc6-dev/copyright glibc_copyright)
+  endif()
   string(FIND "${glibc_copyright}" "incorporated from 4.4 BSD" bsd_start)
-  string(SUBSTRING "${glibc_copyright}" ${bsd_start} -1 bsd_text)
-  string(REGEX MATCH "Redistribution and use[^*]*SUCH DAMAGE\\." bsd_text "${bsd_text}")
+  set(bsd_text "")
+  if(bsd_start GREATER_EQUAL 0)
+    string(SUBSTRING "${glibc_copyright}" ${bsd_start} -1 bsd_text)
+    string(REGEX MATCH "Redistribution and use[^*]*SUCH DAMAGE\\." bsd_text "${bsd_text}")
+  endif()
   set(gcc_copyright_file "")
   foreach(path IN LISTS copyright_files)
     if(path MATCHES "/gcc-[0-9]+-base/|/libstdc\\+\\+|/libgcc")
@@ -277,15 +286,18 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
     endif()
   endforeach()
   set(rle_text "")
-  if(gcc_copyright_file)
+  if(EXISTS "${gcc_copyright_file}")
     file(READ ${gcc_copyright_file} gcc_copyright)
     string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION\n.*requirements of the license of GCC\\."
            rle_text "${gcc_copyright}")
   endif()
-  if(bsd_text STREQUAL "" OR rle_text STREQUAL "")
-    message(FATAL_ERROR "The Debian copyright files of libc6-dev and of GCC's libraries do not "
-                        "hold the 4.4BSD licence and the GCC Runtime Library Exception where "
-                        "packaging/third_party.cmake looks for them.")
+  if(bsd_text STREQUAL "")
+    list(APPEND third_party_missing
+         "the 4.4BSD licence, from /usr/share/doc/libc6-dev/copyright")
+  endif()
+  if(rle_text STREQUAL "")
+    list(APPEND third_party_missing
+         "the GCC Runtime Library Exception, from \"${gcc_copyright_file}\"")
   endif()
   # A licence text as a field's continuation lines: indented by one space, a blank line as " .".
   function(continuation text variable)
@@ -334,11 +346,18 @@ foreach(text IN LISTS texts)
     string(APPEND notices_text "\n\n======== ${text}, from ${path}\n\n${licence_text}")
   else()
     string(APPEND notices_text "\n\n======== ${text}: ${path} is not on the build machine\n")
+    list(APPEND third_party_missing "the licence text ${path}")
   endif()
 endforeach()
 # Packages of one source often share one copyright file; each text is given once.
 set(copyright_hashes "")
 foreach(path IN LISTS copyright_files)
+  if(NOT EXISTS ${path})
+    list(APPEND third_party_missing "the Debian copyright file ${path}")
+    string(APPEND notices_text
+           "\n\n======== The Debian copyright file ${path}: not on the build machine\n")
+    continue()
+  endif()
   file(SHA256 ${path} hash)
   if(hash IN_LIST copyright_hashes)
     continue()
@@ -350,3 +369,8 @@ endforeach()
 
 set(third_party_notices ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES)
 file(WRITE ${third_party_notices} "${notices_text}")
+if(third_party_missing)
+  list(JOIN third_party_missing "; " missing)
+  message(WARNING "The packages' notices and copyright file lack what this machine does not have: "
+                  "${missing}. The packages are made without it, and their notices' checks fail.")
+endif()

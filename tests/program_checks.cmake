@@ -33,9 +33,8 @@
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
-#   link                 an ELF program's headers show the link `expected_link` names: dynamic
-#                        (a program interpreter or a shared library it needs), static-pie (of
-#                        the shared type and loading nothing) or static (loading nothing).
+#   link                 an ELF program's headers show the link `expected_link` names, as
+#                        tools/check_helpers.sh reads them: dynamic, static-pie or static.
 include(${under_test})
 set(command ${emulator} ${program})
 
@@ -396,15 +395,11 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
                  "${destination} and in its close each gave exit status 1 and the first reason, in "
                  "${runs} runs")
 elseif(check STREQUAL "link")
-  execute_process(COMMAND ${readelf} -W -h -l -d ${program} OUTPUT_VARIABLE headers
+  # Read as the package checks read it (tools/check_helpers.sh).
+  execute_process(COMMAND sh -c [[. "$1" && elf_link "$2" "$3"]] sh
+                          ${CMAKE_CURRENT_LIST_DIR}/../tools/check_helpers.sh ${readelf} ${program}
+                  OUTPUT_VARIABLE read_link OUTPUT_STRIP_TRAILING_WHITESPACE
                   COMMAND_ERROR_IS_FATAL ANY)
-  if(headers MATCHES "program interpreter" OR headers MATCHES "\\(NEEDED\\)")
-    set(read_link dynamic)
-  elseif(headers MATCHES "Type: +DYN ")
-    set(read_link static-pie)
-  else()
-    set(read_link static)
-  endif()
   if(NOT read_link STREQUAL expected_link)
     fail("${program} is linked ${read_link}, but configuring named its link ${expected_link}")
   endif()

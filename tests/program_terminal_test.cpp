@@ -133,6 +133,17 @@ struct terminal_run {
     std::string err;
 };
 
+// Skips the test with the reason, as every check here skips where the machine lacks what it
+// needs, or fails it where BRACKET_REPORT_NO_SKIP is set, as CI sets it. The caller returns next.
+void skip_with(const std::string& reason) {
+    const char* const no_skip = std::getenv("BRACKET_REPORT_NO_SKIP");
+    if (no_skip != nullptr && *no_skip != '\0') {
+        ADD_FAILURE() << reason << " (and BRACKET_REPORT_NO_SKIP is set, so the test fails)";
+        return;
+    }
+    GTEST_SKIP() << reason;
+}
+
 // Whether the terminal is only the program's standard output, or also the controlling terminal of
 // the program's session.
 enum class terminal_role { only_output, controlling };
@@ -259,7 +270,8 @@ terminal_run run_until_the_terminal_hangs_up(terminal_role role) {
 TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
     const terminal_run run = run_until_the_terminal_hangs_up(terminal_role::only_output);
     if (!run.no_terminal.empty()) {
-        GTEST_SKIP() << run.no_terminal;
+        skip_with(run.no_terminal);
+        return;
     }
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
@@ -273,7 +285,8 @@ TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
 TEST(bracket_report_program, ends_by_sighup_when_its_controlling_terminal_hangs_up) {
     const terminal_run run = run_until_the_terminal_hangs_up(terminal_role::controlling);
     if (!run.no_terminal.empty()) {
-        GTEST_SKIP() << run.no_terminal;
+        skip_with(run.no_terminal);
+        return;
     }
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
     ASSERT_TRUE(WIFSIGNALED(run.status)) << "exited with status " << WEXITSTATUS(run.status);

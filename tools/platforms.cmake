@@ -12,6 +12,12 @@
 #                                             GoogleTest suite (ON or OFF);
 #                                             it stops on a platform file that lacks one of
 #                                             them, or that is not named by CONTRIBUTING's rule
+#   cmake -P tools/platforms.cmake baremetal  one line a bare-metal platform, its row's fields
+#                                             between "|": its preset name, its processor, its
+#                                             board, its C library, the memory it is loaded
+#                                             into and its size, its stack's memory and its
+#                                             size, its board's start code (or nothing), and
+#                                             its emulator's words
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(what ${CMAKE_ARGV3})
@@ -76,19 +82,28 @@ elseif(what STREQUAL "list")
     # A platform of another kind than Linux is named by its kind, followed by "-" and its Debian
     # architecture for any processor but the kind's first (CONTRIBUTING.md); a Linux platform's
     # name is the Debian architecture of its toolchain file's triplet, checked here. A bare-metal
-    # platform is named by its kind, "-" and its C library, which its toolchain file's name ends
-    # with.
+    # platform is named baremetal-LIBRARY or baremetal-LIBRARY-CPU, by its row's C library and
+    # processor; its configure preset names its own file as its row.
     if(kind STREQUAL "baremetal")
       file(READ ${root}/${file} presets)
-      string(JSON toolchain GET "${presets}" configurePresets 0 toolchainFile)
-      set(library "")
-      if(name MATCHES "^baremetal-([a-z0-9]+)$")
-        set(library ${CMAKE_MATCH_1})
+      string(JSON row GET "${presets}" vendor bracket_report)
+      string(JSON library ERROR_VARIABLE missing GET "${row}" library)
+      string(JSON cpu ERROR_VARIABLE missing_cpu GET "${row}" cpu)
+      if(missing OR missing_cpu)
+        message(FATAL_ERROR "${file} is of the kind baremetal, so its vendor entry gives its C "
+                            "library (library) and its processor (cpu)")
       endif()
-      if(library STREQUAL "" OR NOT toolchain MATCHES "-${library}\\.cmake$")
-        message(FATAL_ERROR "${file} is of the kind baremetal, so its name is baremetal-LIBRARY, "
-                            "where its toolchain file's name ends with -LIBRARY.cmake, not "
-                            "${name} for ${toolchain}")
+      if(NOT name MATCHES "^baremetal-${library}(-${cpu})?$")
+        message(FATAL_ERROR "${file} is of the kind baremetal, so its name is baremetal-${library} "
+                            "or baremetal-${library}-${cpu}, from its C library and processor, "
+                            "not ${name}")
+      endif()
+      string(JSON row_file ERROR_VARIABLE missing
+             GET "${presets}" configurePresets 0 cacheVariables BRACKET_REPORT_PLATFORM_FILE)
+      if(missing OR NOT row_file STREQUAL "\${fileDir}/${name}.json")
+        message(FATAL_ERROR "${file}'s first configure preset gives the toolchain its row as "
+                            "BRACKET_REPORT_PLATFORM_FILE, \${fileDir}/${name}.json, not "
+                            "\"${row_file}\"")
       endif()
     elseif(kind STREQUAL "linux")
       file(READ ${root}/${file} presets)
@@ -121,6 +136,12 @@ elseif(what STREQUAL "list")
     file(READ ${root}/${file} presets)
     string(JSON title GET "${presets}" configurePresets 0 displayName)
     string(REGEX REPLACE ":.*" "" title "${title}")
+    # A bare-metal title names the row's processor and C library, as the documents show it.
+    string(TOLOWER "${title}" lower_title)
+    if(kind STREQUAL "baremetal" AND NOT lower_title MATCHES " ${cpu} with ${library}$")
+      message(FATAL_ERROR "${file}'s title, \"${title}\", does not end with its row's processor "
+                          "and C library, \"${cpu} with ${library}\", in any case")
+    endif()
     # The test preset builds the GoogleTest suite (as with-tests does) unless it turns
     # BUILD_TESTING off.
     string(JSON suite ERROR_VARIABLE missing
@@ -132,6 +153,27 @@ elseif(what STREQUAL "list")
   endforeach()
   list(JOIN lines "\n" lines)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
+elseif(what STREQUAL "baremetal")
+  include(${root}/cmake/toolchains/baremetal/row.cmake)
+  set(lines "")
+  foreach(file IN LISTS platform_files)
+    vendor_field(${root}/${file} kind kind)
+    if(NOT kind STREQUAL "baremetal")
+      continue()
+    endif()
+    get_filename_component(name ${file} NAME_WE)
+    baremetal_row(${root}/${file})
+    set(start "")
+    if(baremetal_start_code)
+      file(RELATIVE_PATH start ${root} ${baremetal_start_code})
+    endif()
+    list(JOIN baremetal_emulator_words " " words)
+    list(APPEND lines "${name}|${baremetal_cpu}|${baremetal_board}|${baremetal_library}|\
+${baremetal_memory_code}|${baremetal_memory_code_size}|${baremetal_memory_data}|\
+${baremetal_memory_data_size}|${start}|${baremetal_emulator} ${words}")
+  endforeach()
+  list(JOIN lines "\n" lines)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
 else()
-  message(FATAL_ERROR "usage: cmake -P tools/platforms.cmake packages|list")
+  message(FATAL_ERROR "usage: cmake -P tools/platforms.cmake packages|list|baremetal")
 endif()

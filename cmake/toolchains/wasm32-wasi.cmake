@@ -39,6 +39,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Debian's clang looks for this C++ library's headers only where the host has a libc++ of its own,
 # so they are named here; and this libc++abi has no exceptions, so nothing built here throws.
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem /usr/include/wasm32-wasi/c++/v1 -fno-exceptions")
+# Those flags reach the link too, where clang says that -nostdinc++ is unused.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wno-unused-command-line-argument)
 
 bracket_report_find_tool(BRACKET_REPORT_NODE node nodejs)
 # Node's WASI says on every start that it is experimental; the report's readers need not hear it.

@@ -1,11 +1,12 @@
 /* SPDX-License-Identifier: MIT */
-/* The mps2-an385 board's memory for a newlib program: the program, its data and its heap in the
-   4 MiB of SSRAM at 0 (writable, so its data need no copy at start, which rdimon's start code does
-   not make), and the stack at the top of the 4 MiB at 0x20000000. */
+/* A newlib program's memory on any board, which the toolchain gives by symbols from the board's
+   row: the program, its data and its heap in the memory it is loaded into (`__code`, writable, so
+   its data need no copy at start, which rdimon's start code does not make), and the stack at the
+   top of the board's other memory (`__data`). */
 MEMORY
 {
-  code (rwx) : ORIGIN = 0x00000000, LENGTH = 4M
-  data (rw) : ORIGIN = 0x20000000, LENGTH = 4M
+  code (rwx) : ORIGIN = __code, LENGTH = __code_size
+  data (rw) : ORIGIN = __data, LENGTH = __data_size
 }
 ENTRY(_start)
 SECTIONS

@@ -1,0 +1,200 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# What the WebAssembly runner does to its caller's descriptors and with what the host gives it:
+#   sh wasi_runner_checks.sh CHECK KEPT_REPORT REASON_EIO STRACE|- RUNNER_COMMAND... PROGRAM
+# where RUNNER_COMMAND ends with the runner, and CHECK is one of
+#   usage               no module, and a module that is not there: the runner's exit status 2
+#                       and its one line;
+#   readme              each command of README.txt (BRACKET_REPORT_WASI_README) that runs the
+#                       module, run in a folder of the module and the runner alone: exit status 0
+#                       and the whole report, on standard output or in the file it names;
+#   late_reader         on a 4 KiB pipe whose reader starts a second late, the whole report and
+#                       exit status 0;
+#   nonblocking_caller  the same on a pipe that the caller made non-blocking;
+#   next_writer         the descriptor flags of that pipe are the same after the runner as before
+#                       it, and a large file written after it all arrives;
+#   zero_write          writes into a file that take nothing (by strace, from the first write on
+#                       and from the second on): exit status 1 with "I/O error", and what the
+#                       file holds is a prefix of the report;
+#   hangup_output, hangup_all, hangup_controlling
+#                       a terminal that hangs up while the program waits to write to it
+#                       (tests/hang_up.pl, in its mode "output", "all" or "controlling"): the
+#                       program's exit status 1, or SIGHUP's 129, and no core dump; where standard
+#                       error is not on the terminal, it holds the program's line alone.
+# Each check runs in a scratch folder and compares whole outputs and statuses. Exit status 77 is a
+# skip (strace cannot trace here), or a failure where BRACKET_REPORT_NO_SKIP is set.
+set -u
+check=$1 kept_report=$2 reason_eio=$3 strace=$4
+shift 4
+# The program is the last argument, and the runner the one before it.
+count=$#
+i=1
+while [ $i -lt $count ]; do
+  set -- "$@" "$1"
+  shift
+  i=$((i + 1))
+done
+program=$1
+shift
+for runner; do :; done
+here=$(cd "$(dirname "$0")" && pwd)
+# The one skip of every check.
+. "$here/../tools/check_helpers.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+failed=0
+report_line="bracket_report: the report could not be written: $reason_eio"
+
+fail() {
+  printf '%s\n' "$*"
+  failed=1
+}
+
+
+# Compares the file GOT with EXPECTED, whole; WHAT names it.
+same() {
+  cmp -s "$1" "$2" || fail "$3: $(wc -c <"$1") bytes, not the $(wc -c <"$2") expected"
+}
+
+# Runs the program on a pipe of 4 KiB, non-blocking where $1 is "nonblocking", whose reader
+# starts a second late; the status goes to "status", standard error to "err", the pipe's bytes to
+# "out".
+late_reader() {
+  pipe_mode=$1
+  shift
+  {
+    perl -e '
+      use Fcntl;
+      my $size = fcntl(STDOUT, 1031, 4096) or die "F_SETPIPE_SZ: $!\n";
+      $size <= 4096 or die "the pipe holds $size bytes\n";
+      if (shift eq "nonblocking") {
+        fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "F_SETFL: $!\n";
+      }
+      exec @ARGV or die "$ARGV[0]: $!\n"' "$pipe_mode" "$@" 2>err
+    echo $? >status
+  } | {
+    sleep 1
+    cat >out
+  }
+}
+
+case $check in
+  usage)
+    "$@" >out 2>err
+    status=$?
+    [ $status = 2 ] || fail "no module: exit status $status, not 2"
+    [ -s out ] && fail "no module: standard output: $(cat out)"
+    [ "$(head -n 1 err)" = "run_wasi.mjs: no program named" ] ||
+      fail "no module: standard error: $(cat err)"
+    "$@" "$scratch/missing.wasm" >out 2>err
+    status=$?
+    [ $status = 2 ] || fail "a missing module: exit status $status, not 2"
+    [ -s out ] && fail "a missing module: standard output: $(cat out)"
+    case $(cat err) in
+      "run_wasi.mjs: $scratch/missing.wasm: "*) ;;
+      *) fail "a missing module: standard error: $(cat err)" ;;
+    esac
+    [ "$(wc -l <err)" = 1 ] || fail "a missing module: $(wc -l <err) lines on standard error"
+    ;;
+  readme)
+    readme=${BRACKET_REPORT_WASI_README:?the README.txt to read}
+    mkdir package
+    cp "$program" package/bracket_report.wasm
+    cp "$runner" package/run_wasi.mjs
+    grep '^    node .*bracket_report\.wasm' "$readme" >commands
+    [ "$(wc -l <commands)" -ge 1 ] || fail "$readme has no command that runs the module"
+    while IFS= read -r command; do
+      rm -f package/report.txt
+      (cd package && sh -c "$command") >out 2>err
+      status=$?
+      [ $status = 0 ] || fail "$command: exit status $status, not 0"
+      [ -s err ] && fail "$command: standard error: $(cat err)"
+      if [ -e package/report.txt ]; then
+        [ -s out ] && fail "$command: standard output and report.txt"
+        same package/report.txt "$kept_report" "$command: report.txt"
+      else
+        same out "$kept_report" "$command: standard output"
+      fi
+    done <commands
+    ;;
+  late_reader | nonblocking_caller)
+    mode=blocking
+    [ "$check" = nonblocking_caller ] && mode=nonblocking
+    late_reader $mode "$@" "$program"
+    [ "$(cat status)" = 0 ] || fail "exit status $(cat status), not 0"
+    [ -s err ] && fail "standard error: $(cat err)"
+    same out "$kept_report" "the pipe's bytes"
+    ;;
+  next_writer)
+    # A writer after the runner: its flags, read through a copy of the descriptor (the writer's
+    # standard output is where it writes them), then a file of some 300 kB.
+    i=0
+    while [ $i -lt 40 ]; do
+      cat "$kept_report"
+      i=$((i + 1))
+    done >large
+    cat "$kept_report" large >expected
+    {
+      sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_before
+      "$@" "$program" 2>err
+      echo $? >status
+      sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_after
+      cat large 2>cat_err
+      echo $? >cat_status
+    } | {
+      sleep 1
+      cat >out
+    }
+    [ -s flags_before ] || fail "no flags were read from /proc/self/fdinfo"
+    [ "$(cat flags_after)" = "$(cat flags_before)" ] ||
+      fail "the pipe's flags: $(cat flags_before) before the runner, $(cat flags_after) after it"
+    [ "$(cat status)" = 0 ] || fail "the runner's exit status $(cat status), not 0"
+    [ -s err ] && fail "the runner's standard error: $(cat err)"
+    [ "$(cat cat_status)" = 0 ] || fail "cat's exit status $(cat cat_status): $(cat cat_err)"
+    same out expected "the report and the large file"
+    ;;
+  zero_write)
+    [ "$strace" != - ] || skip "writes that take nothing need strace (on Debian: apt-get install strace)"
+    if ! refusal=$("$strace" -qq -o /dev/null true 2>&1 >/dev/null); then
+      case $refusal in
+        *"Operation not permitted"*) skip "strace cannot trace here: $refusal" ;;
+        *) fail "strace failed: $refusal" ;;
+      esac
+    fi
+    printf '%s\n' "$report_line" >expected_err
+    for first in 1 2; do
+      : >out
+      # Only the calls on the file are traced, so only the program's writes take nothing.
+      timeout 20 "$strace" -f -qq -o /dev/null -P "$scratch/out" -e trace=write,writev \
+        -e inject=write,writev:retval=0:when=$first+ "$@" "$program" >out 2>err
+      status=$?
+      [ $status = 1 ] || fail "writes taking nothing from write $first on: exit status $status, not 1"
+      same err expected_err "writes taking nothing from write $first on: standard error"
+      head -c "$(wc -c <out)" "$kept_report" >prefix
+      same out prefix "writes taking nothing from write $first on: the file, as a prefix"
+    done
+    [ -s out ] || fail "writes taking nothing from the second on: the file is empty"
+    ;;
+  hangup_output | hangup_all | hangup_controlling)
+    ulimit -c unlimited 2>/dev/null || ulimit -c 1000000 2>/dev/null
+    timeout 60 perl "$here/hang_up.pl" "${check#hangup_}" "$@" "$program" >result 2>err
+    result=$(cat result)
+    case $result in
+      "status 1")
+        [ "$check" = hangup_output ] && printf '%s\n' "$report_line" >expected_err ;;
+      "status 129") ;;
+      *) fail "$(printf 'on a terminal that hung up: not exit status 1 or 129, but:\n%s' "$result")" ;;
+    esac
+    [ -f expected_err ] || : >expected_err
+    same err expected_err "on a terminal that hung up ($result), standard error [$(cat err)]"
+    for core in core*; do
+      [ -e "$core" ] && fail "on a terminal that hung up, a core file: $core"
+    done
+    ;;
+  *)
+    echo "no check is named $check"
+    exit 2
+    ;;
+esac
+exit $failed

@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# What the shell checks share, sourced by each of them (tools/check_documents, tools/measure_costs,
+# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, one reader of
+# a document's code blocks, one reading of how an ELF program is linked, and the documents' way of
+# writing numbers. It is POSIX sh, so that sh and bash both source it; each function says what went
+# wrong on standard error and returns 1, and leaves the caller to end as it ends. Their variables
+# are local, which dash and bash both allow.
+
+# Skips the check, saying why, with exit status 77, which the tests take for a skip
+# (SKIP_RETURN_CODE); where BRACKET_REPORT_NO_SKIP is set, as CI sets it, every tool a check
+# needs is meant to be there, so the check fails with the reason instead.
+skip() {
+  if [ -n "${BRACKET_REPORT_NO_SKIP:-}" ]; then
+    printf '%s (and BRACKET_REPORT_NO_SKIP is set, so the check fails)\n' "$*" >&2
+    exit 1
+  fi
+  printf 'skipped: %s\n' "$*"
+  exit 77
+}
+
+# The lines of the first code block in FILE after the line LEAD, which may be none.
+code_block() {
+  awk -v lead="$2" '
+    /^```/ { if (inside) exit; if (found) { inside = 1; next } }
+    inside { print }
+    $0 == lead { found = 1 }' "$1"
+}
+
+# The command of the README (FILE) in the code block after the line LEAD, which must be there.
+readme_command() {
+  local command
+  command=$(code_block "$1" "$2") || return 1
+  if [ -z "$command" ]; then
+    printf '%s has no command after the line "%s"\n' "$1" "$2" >&2
+    return 1
+  fi
+  printf '%s\n' "$command"
+}
+
+# How the ELF program FILE is linked, as READELF reads its headers: dynamic (a program interpreter
+# or a shared library it needs), static-pie (of the shared type and loading nothing) or static
+# (loading nothing).
+elf_link() {
+  local headers
+  if ! headers=$("$1" -W -h -l -d "$2"); then
+    printf '%s could not read the headers of %s\n' "$1" "$2" >&2
+    return 1
+  fi
+  if printf '%s\n' "$headers" | grep -E 'program interpreter|\(NEEDED\)' >/dev/null; then
+    echo dynamic
+  elif printf '%s\n' "$headers" | grep -E 'Type: +DYN ' >/dev/null; then
+    echo static-pie
+  else
+    echo static
+  fi
+}
+
+# A number with a comma between each three digits, as the documents write it.
+with_commas() {
+  local number="$1" grouped=""
+  while [ ${#number} -gt 3 ]; do
+    grouped=",${number#"${number%???}"}$grouped"
+    number=${number%???}
+  done
+  printf '%s\n' "$number$grouped"
+}
