@@ -255,7 +255,8 @@ if(source_tarball)
   set_tests_properties(package_source_tarball PROPERTIES LABELS "package;slow" TIMEOUT 900)
 endif()
 if(source_tarball AND deb IN_LIST package_kinds)
-  # Each builds the program and its suites from the source tarball, as a distribution would.
+  # Each builds the program from the source tarball as a distribution would, the Debian one its
+  # suites too.
   add_package_test(debian_recipe)
   set_tests_properties(package_debian_recipe PROPERTIES LABELS "package;slow" TIMEOUT 900)
   if(rpm IN_LIST package_kinds)
