@@ -161,15 +161,27 @@ if(NOT CMAKE_CROSSCOMPILING)
   include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
 endif()
 
+# The documents' folder in the packages, /usr/share/doc/PACKAGE as Debian Policy 12.3 and the
+# RPM's %{_pkgdocdir} ask, whatever the builder sets; `cmake --install` honours a
+# CMAKE_INSTALL_DOCDIR given outright, and otherwise uses the packages' folder (GNUInstallDirs'
+# own default would name it after the project, with the program's underscore).
 set(package_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package_name})
+if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+  set(install_doc_dir ${package_doc_dir})
+else()
+  set(install_doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
 
-# The installed program loses the sections that name the compilers (.comment) and the notes
-# (.note) that dh_strip removes and rpmbuild's strip removes too, so that the Debian package, the
-# tarball and the RPM hold the same program bytes, and lintian finds no unneeded section.
-install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-    --remove-section=.note
+# The program is installed as it was linked, symbols and all. Stripped (`cmake --install
+# --strip`, and CPack, whose CPACK_STRIP_FILES installs so), it also loses the sections that name
+# the compilers (.comment), which a plain strip keeps, and the notes (.note), as dh_strip and
+# rpmbuild's strip remove them, so that the Debian package, the tarball and the RPM hold the same
+# program bytes and lintian finds no unneeded section.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:bracket_report>\"
-    COMMAND_ERROR_IS_FATAL ANY)")
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 
 # The newest changelog entry must be the version being packaged.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_head LIMIT_COUNT 1)
@@ -184,15 +196,21 @@ add_custom_target(package_documents ALL DEPENDS ${package_changelog})
 
 # lintian takes a static PIE (an ELF object of the shared type) for a library, and flags a plain
 # static program as static; the file for the link made says why each is meant. Only the Debian
-# package carries it: `cmake --install` and the tarball install every component but this one.
+# package carries it (debian_only, which neither `cmake --install` nor the other packages install).
 if(NOT program_link STREQUAL "dynamic")
   install(FILES packaging/lintian-overrides.${program_link}
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
           RENAME ${package_name}
           COMPONENT debian_only EXCLUDE_FROM_ALL)
 endif()
+# The packages install the build's default component, where the program and its manual page are,
+# and their documents (package_documents) in place of those that `cmake --install` puts in its
+# documents' folder.
+set(packaged_projects "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+                      "${PROJECT_BINARY_DIR};${PROJECT_NAME};package_documents;/")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${packaged_projects}")
 set(CPACK_DEBIAN_INSTALL_CMAKE_PROJECTS
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
+    "${packaged_projects};${PROJECT_BINARY_DIR};${PROJECT_NAME};debian_only;/")
 
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -274,8 +292,10 @@ set(CPACK_RPM_PACKAGE_LICENSE "${rpm_licence}")
 # but the copyright file; the notices are so in every Linux package alike.
 add_gzipped_copy(${third_party_notices} package_notices)
 add_custom_target(package_notices ALL DEPENDS ${package_notices})
-install(FILES ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${package_notices}
-        DESTINATION ${package_doc_dir})
+set(documents ${package_changelog} ${PROJECT_BINARY_DIR}/copyright ${package_notices})
+install(FILES ${documents} DESTINATION ${install_doc_dir} COMPONENT documents)
+install(FILES ${documents} DESTINATION ${package_doc_dir} COMPONENT package_documents
+        EXCLUDE_FROM_ALL)
 if(built_using)
   # CPack has no setting for Built-Using: a script run once the packages are made adds it to the
   # Debian package's control file.

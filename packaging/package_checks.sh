@@ -25,11 +25,13 @@
 #   rpm_install   the RPM installs into a scratch root, runs, and is erased leaving nothing;
 #   manual        the manual page, as built and as installed, renders with no warning;
 #   install       the README's install, into a scratch prefix that holds folders already and into
-#                 a second one, gives the README's layout, and the README's uninstall of each
-#                 leaves only the folders that were there before;
+#                 a second one, gives the README's layout with the program as linked, and the
+#                 README's uninstall of each leaves only the folders that were there before;
+#                 `cmake --install --strip` strips the program;
 #   source_tarball  the source tarball, unpacked where git fails, builds and tests with the
 #                 README's commands and packages the release once, and its program and packages
-#                 are this build's bytes.
+#                 are this build's bytes;
+#   debian_recipe, rpm_recipe  the packagers' recipes, in packaging/recipe_checks.sh.
 # A check whose tool was not found at configure skips (tools/check_helpers.sh), unless
 # BRACKET_REPORT_NO_SKIP is set.
 # The variables come from CONFIG, and dpkg's formats are written for dpkg to expand:
@@ -434,7 +436,7 @@ entries() {
 }
 
 check_install() {
-  local install uninstall first=$scratch/first second=$scratch/second installed expected
+  local install uninstall first=$scratch/first second=$scratch/second installed expected sections
   install=$(readme_command "$readme" 'To install:') || fail "the README gives no install"
   uninstall=$(readme_command "$readme" 'To uninstall, with `prefix` and `record` as they were:') ||
     fail "the README gives no uninstall"
@@ -448,6 +450,9 @@ check_install() {
   expected=$(printf '%s\n' "${install_layout[@]}" | LC_ALL=C sort)
   [[ "$installed" == "$expected" ]] ||
     fail "cmake --install installed"$'\n'"$installed"$'\n'"not the README's layout"$'\n'"$expected"
+  # The program as it was linked.
+  cmp "$first/${install_layout[0]}" "$built_program" ||
+    fail "cmake --install did not install the program as it was linked"
   readme_install_step "install into a second prefix" "$second" build/release/installed-second \
     "$install"
   readme_install_step "uninstall the first" "$first" build/release/installed-first "$uninstall"
@@ -462,6 +467,11 @@ check_install() {
   [[ ! -e "$second" ]] || fail "uninstalling left"$'\n'"$(entries "$second")"$'\n'"in $second"
   [[ ! -e "$binary_dir/installed-first" && ! -e "$binary_dir/installed-second" ]] ||
     fail "uninstalling left its record in $binary_dir"
+  # Stripped, it loses its symbols, .comment and .note.
+  "$cmake" --install "$binary_dir" --prefix "$scratch/stripped" --strip >/dev/null
+  need "$readelf" readelf binutils
+  sections=$("$readelf" -S -W "$scratch/stripped/${install_layout[0]}" | grep -E ' \.(symtab|comment|note) ' || true)
+  [[ -z "$sections" ]] || fail "cmake --install --strip left"$'\n'"$sections"
 }
 
 # Runs COMMAND... in the unpacked source tarball, logged to the scratch folder as LOG.log, and
@@ -524,6 +534,11 @@ case $check in
     same_program | checksums | \
     manual | install | \
     source_tarball)
+    "check_$check"
+    ;;
+  debian_recipe | rpm_recipe)
+    # shellcheck source=packaging/recipe_checks.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/recipe_checks.sh"
     "check_$check"
     ;;
   *) fail "no check is named $check" ;;

@@ -80,7 +80,8 @@ endif()
 set(missing_tools "")
 foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:lintian
              rpmlint:rpmlint:rpmlint rpm:rpm:rpm groff:groff:groff-base man:man:man-db
-             tar:tar:tar sha256sum:sha256sum:coreutils)
+             tar:tar:tar sha256sum:sha256sum:coreutils
+             dpkg_buildpackage:dpkg-buildpackage:dpkg-dev dh:dh:debhelper rpmbuild:rpmbuild:rpm)
   string(REPLACE ":" ";" tool ${tool})
   list(GET tool 0 variable)
   list(GET tool 1 name)
@@ -93,13 +94,14 @@ foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:l
   endif()
 endforeach()
 
-# The installed layout that the README gives, as paths below the prefix.
+# The installed layout that the README gives, as paths below the prefix; the documents' folder
+# is the packages' unless CMAKE_INSTALL_DOCDIR names another (packaging/package.cmake).
 set(install_layout
     ${CMAKE_INSTALL_BINDIR}/${program_name}
     ${CMAKE_INSTALL_MANDIR}/man1/bracket_report.1.gz
-    ${doc_folder}/THIRD-PARTY-NOTICES.gz
-    ${doc_folder}/changelog.gz
-    ${doc_folder}/copyright)
+    ${install_doc_dir}/THIRD-PARTY-NOTICES.gz
+    ${install_doc_dir}/changelog.gz
+    ${install_doc_dir}/copyright)
 
 # The files each package holds: a Linux one the installed layout (under its top folder, or under
 # usr/ with the lintian override of a static program in the Debian package); a Windows,
@@ -170,7 +172,7 @@ config_array(third_party_packages ${third_party_packages})
 config_array(licence_texts ${third_party_texts})
 config_array(third_party_missing ${third_party_missing})
 config_array(install_layout ${install_layout})
-config_value(doc_folder ${doc_folder})
+config_value(install_doc_folder ${install_doc_dir})
 # A Linux package compresses its notices, as Debian does its documentation; the others do not.
 if(platform_kind STREQUAL "linux")
   config_value(notices_name THIRD-PARTY-NOTICES.gz)
@@ -198,7 +200,8 @@ foreach(kind deb tgz rpm zip)
   config_value(notices_in_${kind} ${notices_in_${kind}})
   config_array(layout_${kind} ${layout_${kind}})
 endforeach()
-foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar sha256sum)
+foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar sha256sum dpkg_buildpackage dh
+             rpmbuild)
   config_value(${tool} ${tool_${tool}})
 endforeach()
 set(config_file ${PROJECT_BINARY_DIR}/package_checks-$<CONFIG>.sh)
@@ -259,6 +262,16 @@ if(source_tarball)
   add_package_test(source_tarball)
   # It builds and tests the program again, and packages it.
   set_tests_properties(package_source_tarball PROPERTIES LABELS "package;slow" TIMEOUT 900)
+endif()
+if(source_tarball AND deb IN_LIST package_kinds)
+  # Each builds the program from the source tarball as a distribution would, the Debian one its
+  # suites too.
+  add_package_test(debian_recipe)
+  set_tests_properties(package_debian_recipe PROPERTIES LABELS "package;slow" TIMEOUT 900)
+  if(rpm IN_LIST package_kinds)
+    add_package_test(rpm_recipe)
+    set_tests_properties(package_rpm_recipe PROPERTIES LABELS "package;slow" TIMEOUT 900)
+  endif()
 endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   # The zip's program runs under the wine server that the program tests keep.
