@@ -5,7 +5,9 @@
 # (which makes the build include packaging/package.cmake too). The release presets turn them on
 # and run them after the package step (the RELEASE-packages test presets); the normal test step
 # leaves them out, since the packages are made after it. The source tarball's test also carries
-# the label "slow": `ctest -L package -LE slow` leaves it out.
+# the label "slow": `ctest -L package -LE slow` leaves it out. The recipes' tests, which build the
+# source tarball as a distribution's packager would, carry the label "recipe": the release's
+# package tests leave them out, and `ctest --preset release-recipes` runs them after it.
 find_program(BRACKET_REPORT_BASH bash)
 if(NOT BRACKET_REPORT_BASH)
   message(STATUS "Package tests: none, since bash was not found (on Debian: apt-get install bash)")
@@ -267,10 +269,10 @@ if(source_tarball AND deb IN_LIST package_kinds)
   # Each builds the program from the source tarball as a distribution would, the Debian one its
   # suites too.
   add_package_test(debian_recipe)
-  set_tests_properties(package_debian_recipe PROPERTIES LABELS "package;slow" TIMEOUT 900)
+  set_tests_properties(package_debian_recipe PROPERTIES LABELS "package;recipe;slow" TIMEOUT 900)
   if(rpm IN_LIST package_kinds)
     add_package_test(rpm_recipe)
-    set_tests_properties(package_rpm_recipe PROPERTIES LABELS "package;slow" TIMEOUT 900)
+    set_tests_properties(package_rpm_recipe PROPERTIES LABELS "package;recipe;slow" TIMEOUT 900)
   endif()
 endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)
