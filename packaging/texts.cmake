@@ -3,7 +3,8 @@
 # document needs them: wrapped plain text for the README.txt files and the Debian description,
 # groff for the manual page, Markdown for the README. Included by the build; run as a script,
 #   cmake -P packaging/texts.cmake readme-exit-status
-# it prints the README's "Exit status" section, which tools/check_documents compares whole, and
+# it prints the README's "Exit status" section, Linux's statuses, which tools/check_documents
+# compares whole, and
 #   cmake -P packaging/texts.cmake kind-words
 # the words of each kind, as KIND=WORDS, which it names the kinds by.
 
@@ -90,55 +91,16 @@ function(texts_wrapped result text width first rest)
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# The kinds of KINDS (a space-separated list) in words: "Linux", "Linux and Windows".
-function(texts_kinds_named result kinds)
-  string(REPLACE " " ";" kinds "${kinds}")
-  set(words "")
-  foreach(kind IN LISTS kinds)
-    list(APPEND words "${texts_kind_words_${kind}}")
-  endforeach()
-  list(POP_BACK words last)
-  list(JOIN words ", " text)
-  if(text)
-    set(text "${text} and ${last}")
-  else()
-    set(text "${last}")
-  endif()
-  set(${result} "${text}" PARENT_SCOPE)
-endfunction()
-
-# The exit statuses, each with its notes: for one KIND, those of that kind in STYLE "plain"
-# (a README.txt) or "man" (the manual page's EXIT STATUS entries); with KIND "all" and STYLE
-# "markdown", every kind's, as the README lists them.
+# The exit statuses of one KIND, each with that kind's note, in STYLE: "plain" (a README.txt),
+# "man" (the manual page's EXIT STATUS entries) or "markdown" (the README's list, of Linux's).
 function(texts_exit_statuses result style kind)
   set(text "")
   foreach(status IN LISTS texts_exit_statuses)
     set(kinds " ${texts_exit_status_${status}_kinds} ")
-    if(NOT kind STREQUAL "all" AND NOT kinds MATCHES " ${kind} ")
+    if(NOT kinds MATCHES " ${kind} ")
       continue()
     endif()
     set(words "${texts_exit_status_${status}_text}")
-    if(style STREQUAL "markdown")
-      set(lead "- `${status}`")
-      if(NOT kinds STREQUAL " linux windows wasi baremetal ")
-        texts_kinds_named(named "${texts_exit_status_${status}_kinds}")
-        string(APPEND lead " (${named})")
-      endif()
-      texts_marked(words "${words}" markdown)
-      texts_wrapped(entry "${lead}: ${words}" 100 "" "  ")
-      string(APPEND text "${entry}")
-      foreach(note_kind linux windows wasi baremetal)
-        if(DEFINED texts_exit_status_${status}_note_${note_kind})
-          texts_marked(note "${texts_exit_status_${status}_note_${note_kind}}" markdown)
-          string(SUBSTRING "${texts_kind_words_${note_kind}}" 0 1 initial)
-          string(SUBSTRING "${texts_kind_words_${note_kind}}" 1 -1 named)
-          string(TOUPPER "${initial}" initial)
-          texts_wrapped(entry "- ${initial}${named}: ${note}" 100 "  " "    ")
-          string(APPEND text "${entry}")
-        endif()
-      endforeach()
-      continue()
-    endif()
     if(DEFINED texts_exit_status_${status}_text_${kind})
       set(words "${texts_exit_status_${status}_text_${kind}}")
     endif()
@@ -149,6 +111,9 @@ function(texts_exit_statuses result style kind)
     if(style STREQUAL "man")
       texts_wrapped(entry "${words}" 76 "" "")
       string(APPEND text ".TP\n.B ${status}\n${entry}")
+    elseif(style STREQUAL "markdown")
+      texts_wrapped(entry "- `${status}`: ${words}" 100 "" "  ")
+      string(APPEND text "${entry}")
     else()
       # The status, then its words from the fifth column on.
       string(SUBSTRING "${status}    " 0 4 lead)
@@ -162,7 +127,7 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(CMAKE_ARGV3 STREQUAL "readme-exit-status")
-    texts_exit_statuses(section markdown all)
+    texts_exit_statuses(section markdown linux)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
   elseif(CMAKE_ARGV3 STREQUAL "kind-words")
     get_cmake_property(variables VARIABLES)
