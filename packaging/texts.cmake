@@ -4,7 +4,9 @@
 # groff for the manual page, Markdown for the README. Included by the build; run as a script,
 #   cmake -P packaging/texts.cmake readme-exit-status
 # it prints the README's "Exit status" section, Linux's statuses, which tools/check_documents
-# compares whole, and
+# compares whole,
+#   cmake -P packaging/texts.cmake platforms-exit-status
+# docs/platforms.md's section of the other kinds' statuses, which it compares whole too, and
 #   cmake -P packaging/texts.cmake kind-words
 # the words of each kind, as KIND=WORDS, which it names the kinds by.
 
@@ -129,6 +131,17 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(CMAKE_ARGV3 STREQUAL "readme-exit-status")
     texts_exit_statuses(section markdown linux)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
+  elseif(CMAKE_ARGV3 STREQUAL "platforms-exit-status")
+    set(section "")
+    foreach(kind windows wasi baremetal)
+      texts_exit_statuses(statuses markdown ${kind})
+      string(SUBSTRING "${texts_kind_words_${kind}}" 0 1 initial)
+      string(SUBSTRING "${texts_kind_words_${kind}}" 1 -1 rest)
+      string(TOUPPER "${initial}" initial)
+      string(APPEND section "### ${initial}${rest}\n\n${statuses}\n\n")
+    endforeach()
+    string(REGEX REPLACE "\n\n$" "" section "${section}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
   elseif(CMAKE_ARGV3 STREQUAL "kind-words")
     get_cmake_property(variables VARIABLES)
     list(FILTER variables INCLUDE REGEX "^texts_kind_words_")
@@ -137,6 +150,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
       execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${kind}=${${variable}}")
     endforeach()
   else()
-    message(FATAL_ERROR "usage: cmake -P packaging/texts.cmake readme-exit-status|kind-words")
+    message(FATAL_ERROR
+      "usage: cmake -P packaging/texts.cmake readme-exit-status|platforms-exit-status|kind-words")
   endif()
 endif()
