@@ -17,11 +17,7 @@ exit_status_note(1 linux
 exit_status_note(1 windows
   "Standard output closed, a full disk and a program reading the output that went away are such
   failures; the line gives the reason that the C runtime (`msvcrt.dll`) sets in `errno` when its
-  first write fails. Under wine, whose own `msvcrt.dll` runs the program, a disk that fills up
-  partway through the report gives \"Invalid argument\": the system writes only part of a piece of
-  the report, without an error, and wine's `msvcrt.dll` takes that short write for a failure with
-  no error code, which it turns into `EINVAL`. A device that takes nothing at all (`/dev/full`)
-  gives \"No space left on device\". Microsoft's `msvcrt.dll` on Windows is not tried.")
+  first write fails.")
 exit_status_note(1 wasi
   "Standard output closed, a full disk, a file past the size limit of `ulimit -f` and a reader
   that went away are such failures: Node.js ignores `SIGPIPE` and `SIGXFSZ`, so the program gets

@@ -7,9 +7,11 @@
 # zip). CHECK is one of
 #   report        the packaged program, run through the build's emulator: exit status 0, nothing
 #                 on standard error, and the kept report's bytes;
-#   layout        the package holds the files it should, and no other;
+#   layout        the package holds the files it should, and no other; a zip's .txt files end
+#                 every line with CR LF;
 #   headers       an ELF program self-contained (where it is linked statically) and hardened; a
-#                 Windows program's DllCharacteristics;
+#                 Windows program's DllCharacteristics, and the DLLs it loads, which the README.txt
+#                 names;
 #   notices       THIRD-PARTY-NOTICES names the toolchain's packages that the build names, with
 #                 the versions dpkg has installed, and holds the licence texts;
 #   built_using   the Debian package's Built-Using field names their source packages;
@@ -139,13 +141,17 @@ expect_elf_headers() {
 
 # A Windows program carries each DllCharacteristics flag the build asks for.
 expect_pe_headers() {
-  local headers flag
+  local headers flag loaded expected
   need "$objdump" objdump binutils-mingw-w64
   headers=$("$objdump" -p "$1")
   for flag in "${pe_flags[@]}"; do
     grep -E "^\s+$flag\s*$" <<<"$headers" >/dev/null ||
       fail "$1 lacks the DllCharacteristics flag $flag"
   done
+  loaded=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${windows_dlls[@]}" | LC_ALL=C sort)
+  [[ "$loaded" == "$expected" ]] ||
+    fail "$1 loads"$'\n'"$loaded"$'\n'"not the DLLs that the README.txt names"$'\n'"$expected"
 }
 
 # FOLDER's THIRD-PARTY-NOTICES names each toolchain package the build names, with the version dpkg
@@ -161,7 +167,8 @@ expect_notices() {
   if [[ "$notices_name" == *.gz ]]; then
     gzip -dc "$packaged" >"$notices" || fail "$packaged is not a gzip file"
   else
-    cp "$packaged" "$notices"
+    # A Windows user's text has CR LF line ends.
+    tr -d '\r' <"$packaged" >"$notices"
   fi
   if ((${#third_party_packages[@]} == 0)) && [[ "$program_link" != dynamic || $platform_kind != linux ]]; then
     fail "the build names no toolchain package for a program that carries its libraries"
@@ -207,6 +214,15 @@ check_layout() {
   expected=$(printf '%s\n' "${!variable}" | LC_ALL=C sort)
   [[ "$held" == "$expected" ]] ||
     fail "the $kind package holds"$'\n'"$held"$'\n'"not"$'\n'"$expected"
+  if [[ "$kind" == zip ]]; then
+    while IFS= read -r text; do
+      text=$scratch/unpacked/$text
+      if [[ ! -s "$text" || $(tail -c 2 "$text" | od -An -tx1) != " 0d 0a" ]] ||
+        LC_ALL=C grep -qv $'\r$' "$text"; then
+        fail "$text has a line that does not end with CR LF"
+      fi
+    done < <(grep '\.txt$' <<<"$held")
+  fi
 }
 
 check_headers() {
@@ -236,7 +252,7 @@ expect_copyright() {
   local copyright=$1 part licence licences name
   licences=$(sed -n '/^$/q; s/^License: //p' "$copyright")
   [[ -n "$licences" ]] || fail "$copyright has no License field in its header"
-  for part in "${embedded_parts[@]}"; do
+  for part in "${embedded_parts[@]}" "${linked_parts[@]}"; do
     IFS='|' read -r name _ _ licence _ <<<"$part"
     [[ " and $licences and " == *" and $licence and "* ]] ||
       fail "$copyright's header License \"$licences\" does not name $licence, of $name"
@@ -335,7 +351,7 @@ check_rpm_install() {
   expect_notices "$notices"
   # Its License names, in SPDX, the program's licence and that of each part the build names.
   expected=MIT
-  for part in "${embedded_parts[@]}"; do
+  for part in "${embedded_parts[@]}" "${linked_parts[@]}"; do
     IFS='|' read -r _ _ _ _ licence <<<"$part"
     expected+=" AND $licence"
   done

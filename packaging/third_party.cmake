@@ -14,7 +14,19 @@
 #                         each, which the package tests look for in the program;
 #   built_using           the Debian Built-Using field's value (the components' source packages);
 #   third_party_packages  the Debian packages named, and third_party_texts the licence texts held,
-#                         which the package tests read the notices against.
+#                         which the package tests read the notices against;
+#   sbom_components       each Debian package a component comes from, for the SBOM
+#                         (packaging/sbom.cmake): component|licence|package|architecture|version|
+#                         source package|source version|maintainer|homepage|snapshot address;
+#   member_attributions   which part of the notices each library member or object file that the
+#                         link takes comes under (packaging/notices_check.cmake reads the link map
+#                         against it): a regular expression on "ARCHIVE(MEMBER)" or an object
+#                         file's name|the name the notices give that part; the first that matches
+#                         is taken;
+#   linked_parts          the parts, as embedded_parts gives them but with no symbol, that only
+#                         some machines' links take (libgcc's soft-fp routines, glibc's Bison-made
+#                         parser), which the link map check confirms by their members;
+#   stl_headers_notices   the STL notices quoted, from the libstdc++ headers the program includes;
 #   third_party_missing   what the notices and the copyright file should hold but this machine
 #                         lacks (a Debian copyright file, say): the package tests fail on it.
 
@@ -25,18 +37,21 @@
 # by its full path (a bare-metal C library's, which the compiler finds only through the driver file
 # that names it) is taken as it is.
 set(gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
+# A component under more licences than its list gives names the rest by this reference, which the
+# notices explain: its Debian copyright file, which they quote, names each.
+set(copyright_file_licences LicenseRef-Debian-copyright-file)
 if(c_library STREQUAL "glibc")
   set(components
       "the GNU C Library (glibc)|LGPL-2.1-or-later|libc.a|LGPL-2.1|LGPL-2.1+"
       "GCC's run-time libraries (libstdc++, libgcc)|${gcc_licence}|libstdc++.a,libgcc.a,libgcc_eh.a|GPL-3|GPL-3+ with GCC-exception-3.1")
 elseif(c_library STREQUAL "msvcrt")
   set(components
-      "the mingw-w64 run-time library|ZPL-2.1 and others, as its copyright file says|libmingw32.a,libmingwex.a,libmsvcrt.a|"
-      "winpthreads, mingw-w64's POSIX threads library|MIT and BSD-3-Clause|libwinpthread.a|"
+      "the mingw-w64 run-time library|ZPL-2.1 AND ${copyright_file_licences}|libmingw32.a,libmingwex.a,libmsvcrt.a|"
+      "winpthreads, mingw-w64's POSIX threads library|MIT AND BSD-3-Clause|libwinpthread.a|"
       "GCC's run-time libraries (libstdc++, libgcc, libssp)|${gcc_licence}|libstdc++.a,libgcc.a,libgcc_eh.a,libssp.a|GPL-3")
 elseif(c_library STREQUAL "wasi-libc")
   set(components
-      "wasi-libc, whose C library is musl's|MIT (musl), Apache-2.0 WITH LLVM-exception, BSD-2-Clause and CC0-1.0, as its copyright file says|libc.a|Apache-2.0"
+      "wasi-libc, whose C library is musl's|MIT AND Apache-2.0 WITH LLVM-exception AND BSD-2-Clause AND CC0-1.0 AND ${copyright_file_licences}|libc.a|Apache-2.0"
       "LLVM's C++ libraries (libc++, libc++abi)|Apache-2.0 WITH LLVM-exception|libc++.a,libc++abi.a|Apache-2.0"
       "LLVM's compiler-rt builtins|Apache-2.0 WITH LLVM-exception|compiler-rt|Apache-2.0")
 elseif(c_library MATCHES "^(newlib|picolibc)$")
@@ -44,11 +59,11 @@ elseif(c_library MATCHES "^(newlib|picolibc)$")
   set(gcc_runtime "GCC's run-time libraries (libstdc++, libgcc)|${gcc_licence}|${baremetal_library_folder}/libstdc++.a,libgcc.a|GPL-3")
   if(c_library STREQUAL "newlib")
     set(components
-        "newlib, with libgloss's semihosting (rdimon)|BSD-3-Clause and others, as its copyright file says|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/librdimon.a|"
+        "newlib, with libgloss's semihosting (rdimon)|BSD-3-Clause AND ${copyright_file_licences}|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/librdimon.a|"
         "${gcc_runtime}")
   else()
     set(components
-        "picolibc, with its semihosting library|BSD-3-Clause and others, as its copyright file says|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/libsemihost.a|"
+        "picolibc, with its semihosting library|BSD-3-Clause AND ${copyright_file_licences}|${baremetal_library_folder}/libc.a,${baremetal_library_folder}/libsemihost.a|"
         "${gcc_runtime}")
   endif()
 else()
@@ -85,6 +100,7 @@ else()
 endif()
 set(third_party_copyright "")
 set(third_party_missing "")
+set(sbom_components "")
 set(built_using "")
 set(third_party_packages "")
 set(texts "")
@@ -157,16 +173,25 @@ foreach(component files IN ZIP_LISTS components component_files)
   list(APPEND third_party_packages ${packages})
 
   string(APPEND notices_text "\n* ${name}\n  Licence: ${licence}\n")
+  if(licence MATCHES "${copyright_file_licences}")
+    string(APPEND notices_text
+           "  (${copyright_file_licences}: the further licences that the Debian copyright\n"
+           "  file of its package, quoted below, names file by file)\n")
+  endif()
   set(versions "")
   foreach(package IN LISTS packages)
     execute_process(
       COMMAND ${BRACKET_REPORT_DPKG_QUERY} -W
-              "-f=\${Version}|\${source:Package}|\${source:Version}" ${package}
+              "-f=\${Version}|\${source:Package}|\${source:Version}|\${Architecture}|\${Maintainer}|\${Homepage}"
+              ${package}
       OUTPUT_VARIABLE described OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "|" ";" described "${described}")
     list(GET described 0 version)
     list(GET described 1 source)
     list(GET described 2 source_version)
+    list(GET described 3 architecture)
+    list(GET described 4 maintainer)
+    list(GET described 5 homepage)
     # snapshot.debian.org keeps every version Debian's archive has held, by source package and
     # version, once the mirrors have dropped it.
     string(REPLACE "+" "%2B" snapshot_version "${source_version}")
@@ -178,6 +203,8 @@ foreach(component files IN ZIP_LISTS components component_files)
            "    kept at ${snapshot}\n"
            "    (and by apt-get source ${source}=${source_version} while Debian's mirrors hold it)\n")
     list(APPEND snapshots "${source} ${source_version}, at ${snapshot}")
+    list(APPEND sbom_components
+         "${name}|${licence}|${package}|${architecture}|${version}|${source}|${source_version}|${maintainer}|${homepage}|${snapshot}")
     list(APPEND versions "${package} ${version}")
     list(APPEND all_versions "${package} ${version}")
     list(APPEND built_using "${source} (= ${source_version})")
@@ -205,6 +232,24 @@ string(CONCAT libiberty_exception
        "any restriction coming from the use of this file.  (The General Public License\n"
        "restrictions do apply in other respects; for example, they cover modification of\n"
        "the file, and distribution when not linked into a combined executable.)\n")
+string(CONCAT soft_fp_exception
+       "In addition to the permissions in the GNU Lesser General Public License, the Free\n"
+       "Software Foundation gives you unlimited permission to link the compiled version of\n"
+       "this file into combinations with other programs, and to distribute those\n"
+       "combinations without any restriction coming from the use of this file.  (The Lesser\n"
+       "General Public License restrictions do apply in other respects; for example, they\n"
+       "cover modification of the file, and distribution when not linked into a combine\n"
+       "executable.)\n")
+string(CONCAT bison_exception
+       "As a special exception, you may create a larger work that contains part or all of\n"
+       "the Bison parser skeleton and distribute that work under terms of your choice, so\n"
+       "long as that work isn't itself a parser generator using the skeleton or a modified\n"
+       "version thereof as a parser skeleton.  Alternatively, if you modify or redistribute\n"
+       "the parser skeleton itself, you may (at your option) remove this special exception,\n"
+       "which will cause the skeleton and the resulting Bison output files to be licensed\n"
+       "under the GNU General Public License without this special exception.\n\n"
+       "This special exception was added by the Free Software Foundation in version 2.2 of\n"
+       "Bison.\n")
 # The parts of the program that come under licences of their own: each part's name, a symbol of
 # it that nm finds in the release program (which the package tests look for), its copyright line
 # and its licence, as a Debian copyright file names it and in SPDX. The lines are those of the
@@ -212,6 +257,65 @@ string(CONCAT libiberty_exception
 # gcc-12-base give only in part. GCC's libstdc++ carries libiberty's demangler wherever it is
 # linked statically (glibc and mingw-w64 here; the bare-metal programs leave it out).
 set(demangler_part "libiberty's C++ demangler (cp-demangle.c, libstdc++'s __cxa_demangle)|__cxa_demangle|2003-2022 Free Software Foundation, Inc.|GPL-2+ with libiberty-linking exception|GPL-2.0-or-later WITH GCC-exception-2.0")
+# Parts that only some machines' links take, confirmed by the members of the link map that hold
+# them rather than by a symbol: each part's name, no symbol, its copyright line and its licence as
+# a Debian copyright file names it and in SPDX. libgcc's soft-float routines (soft-fp) are the GNU
+# C Library's code, under its licence with a linking exception; glibc's plural-forms parser is
+# intl/plural.y as Bison made it, with the exception of Bison's skeleton.
+set(soft_fp_name "libgcc's soft-float routines (soft-fp, code shared with the GNU C Library, such as letf2.c and unordtf2.c)")
+set(soft_fp_part "${soft_fp_name}||1997-2022 Free Software Foundation, Inc.|LGPL-2.1+ with soft-fp linking exception|LGPL-2.1-or-later WITH GCC-exception-2.0")
+set(plural_name "glibc's plural-forms parser (intl/plural.y, made by Bison, __gettextparse)")
+set(linked_parts "")
+# Which part of the notices each library member or object file that the link takes comes under:
+# a regular expression on "ARCHIVE(MEMBER)" or an object file's name, then "|" and the part's
+# name; the first that matches is taken. The soft-fp members are named by soft-fp's own files
+# (libgcc2.c's members begin with "_", the Arm assembler's with "_arm_").
+set(float_mode "[sdtxhb]f")
+set(soft_fp_members
+    "libgcc\\.a\\(((add|sub|mul|div|neg|eq|ne|ge|gt|le|lt|unord)${float_mode}[23]|fix(uns)?${float_mode}[sdt]i|float(un)?[sdt]i${float_mode}|extend${float_mode}${float_mode}2|trunc${float_mode}${float_mode}2)\\.o\\)|${soft_fp_name}")
+set(gcc_runtime_name "GCC's run-time libraries (libstdc++, libgcc)")
+set(gcc_runtime_members
+    "(libgcc|libgcc_eh|libstdc\\+\\+|libsupc\\+\\+|libssp|libssp_nonshared)\\.a\\(.*\\)|${gcc_runtime_name}"
+    "crt(begin|end|fastmath|prec(32|64|80))[ST]?\\.o|${gcc_runtime_name}")
+set(demangler_members
+    "libstdc\\+\\+\\.a\\(cp-demangle\\.o\\)|libiberty's C++ demangler (cp-demangle.c, libstdc++'s __cxa_demangle)")
+set(member_attributions "")
+if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+  list(APPEND linked_parts
+       "${soft_fp_part}"
+       "${plural_name}||1984-2021 Free Software Foundation, Inc.|GPL-3+ with Bison-2.2 exception|GPL-3.0-or-later WITH Bison-exception-2.2")
+  list(APPEND member_attributions
+       "${soft_fp_members}"
+       "libc\\.a\\(plural\\.o\\)|${plural_name}"
+       "libc\\.a\\(random_r\\.o\\)|glibc's random number generator (stdlib/random_r.c, from 4.4BSD)"
+       "${demangler_members}"
+       "(libc|libm|libm-[0-9.]+|libmvec|libpthread|libdl|librt)\\.a\\(.*\\)|the GNU C Library"
+       "(crt1|rcrt1|Scrt1|gcrt1|grcrt1|crti|crtn)\\.o|the GNU C Library"
+       ${gcc_runtime_members})
+elseif(c_library STREQUAL "msvcrt")
+  list(APPEND member_attributions
+       "${demangler_members}"
+       "(libmingw32|libmingwex|libmsvcrt|libmoldname|libkernel32|libuser32|libgdi32|libwinspool|libshell32|libole32|liboleaut32|libuuid|libcomdlg32|libadvapi32)\\.a\\(.*\\)|the mingw-w64 run-time library"
+       "(crt2|crtbegin|crtend|dllcrt2)\\.o|the mingw-w64 run-time library"
+       "(libwinpthread|libpthread)\\.a\\(.*\\)|winpthreads, mingw-w64's POSIX threads library"
+       "(libgcc|libgcc_eh|libstdc\\+\\+|libssp|libssp_nonshared)\\.a\\(.*\\)|GCC's run-time libraries (libstdc++, libgcc, libssp)")
+elseif(c_library STREQUAL "wasi-libc")
+  list(APPEND member_attributions
+       "libc\\.a\\(.*\\)|wasi-libc, whose C library is musl's"
+       "crt1(-command|-reactor)?\\.o|wasi-libc, whose C library is musl's"
+       "(libc\\+\\+|libc\\+\\+abi)\\.a\\(.*\\)|LLVM's C++ libraries (libc++, libc++abi)"
+       "libclang_rt\\.builtins[^(]*\\.a\\(.*\\)|LLVM's compiler-rt builtins")
+elseif(c_library STREQUAL "newlib")
+  list(APPEND member_attributions
+       "(libc|libc_nano|libg|libg_nano|libm|librdimon|librdimon_nano|libnosys)\\.a\\(.*\\)|newlib, with libgloss's semihosting (rdimon)"
+       "(rdimon-crt0|crt0|rdimon-crt0-v2m)\\.o|newlib, with libgloss's semihosting (rdimon)"
+       ${gcc_runtime_members} "crt[in]\\.o|${gcc_runtime_name}")
+elseif(c_library STREQUAL "picolibc")
+  list(APPEND member_attributions
+       "(libc|libm|libsemihost|libcrt0[^(]*)\\.a\\(.*\\)|picolibc, with its semihosting library"
+       "crt0[^/]*\\.o|picolibc, with its semihosting library"
+       ${gcc_runtime_members} "crt[in]\\.o|${gcc_runtime_name}")
+endif()
 if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   set(embedded_parts
       "the GNU C Library|__libc_start_main|1991-2022 Free Software Foundation, Inc.|LGPL-2.1+|LGPL-2.1-or-later"
@@ -221,9 +325,10 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
 elseif(c_library STREQUAL "msvcrt")
   set(embedded_parts "${demangler_part}")
 endif()
-if(embedded_parts)
+set(notice_parts ${embedded_parts} ${linked_parts})
+if(notice_parts)
   string(APPEND notices_text "\nParts of the program under licences and copyrights of their own:\n")
-  foreach(part IN LISTS embedded_parts)
+  foreach(part IN LISTS notice_parts)
     string(REPLACE "|" ";" part "${part}")
     list(GET part 0 part_name)
     list(GET part 2 holder)
@@ -235,7 +340,7 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   set(holders "")
   set(licences Expat)
   set(part_lines "")
-  foreach(part IN LISTS embedded_parts)
+  foreach(part IN LISTS notice_parts)
     string(REPLACE "|" ";" part "${part}")
     list(GET part 0 part_name)
     list(GET part 2 holder)
@@ -310,6 +415,8 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   continuation("${bsd_text}" bsd_lines)
   continuation("${rle_text}" rle_lines)
   continuation("${libiberty_exception}" libiberty_lines)
+  continuation("${soft_fp_exception}" soft_fp_lines)
+  continuation("${bison_exception}" bison_lines)
   string(APPEND third_party_copyright
          "\nLicense: LGPL-2.1+\n"
          " On Debian systems, the full text of the GNU Lesser General Public License,\n"
@@ -320,7 +427,13 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
          " is in /usr/share/common-licenses/GPL-3. The exception:\n .${rle_lines}\n"
          "\nLicense: GPL-2+ with libiberty-linking exception\n"
          " On Debian systems, the full text of the GNU General Public License, version 2,\n"
-         " is in /usr/share/common-licenses/GPL-2. The exception:\n .${libiberty_lines}\n")
+         " is in /usr/share/common-licenses/GPL-2. The exception:\n .${libiberty_lines}\n"
+         "\nLicense: LGPL-2.1+ with soft-fp linking exception\n"
+         " On Debian systems, the full text of the GNU Lesser General Public License,\n"
+         " version 2.1, is in /usr/share/common-licenses/LGPL-2.1. The exception:\n .${soft_fp_lines}\n"
+         "\nLicense: GPL-3+ with Bison-2.2 exception\n"
+         " On Debian systems, the full text of the GNU General Public License, version 3,\n"
+         " is in /usr/share/common-licenses/GPL-3. The exception:\n .${bison_lines}\n")
   string(APPEND notices_text
          "\nRelinking with a changed C library (LGPL-2.1, section 6): the program's source\n"
          "is the source tarball ${source_tarball_name}, released with the program,\n"
@@ -333,12 +446,87 @@ if(demangler_part IN_LIST embedded_parts)
   string(APPEND notices_text
          "\n\n======== libiberty's linking exception, from libiberty/cp-demangle.c\n\n"
          "${libiberty_exception}")
+  list(APPEND texts GPL-2)
+endif()
+if(soft_fp_part IN_LIST linked_parts)
+  string(APPEND notices_text
+         "\n\n======== soft-fp's linking exception, from libgcc/soft-fp/*.c\n\n"
+         "${soft_fp_exception}")
+endif()
+if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+  string(APPEND notices_text
+         "\n\n======== Bison's exception for its parser skeleton, in intl/plural.c\n\n"
+         "${bison_exception}")
+endif()
+# The notices that libstdc++'s STL headers carry from Hewlett-Packard's and Silicon Graphics' code,
+# which the program's own code is compiled from wherever it is linked with libstdc++: those of
+# the headers that the program's sources include, as the compiler lists them.
+set(stl_headers_notices "")
+if(NOT components STREQUAL "" AND NOT c_library STREQUAL "wasi-libc")
+  include(${CMAKE_CURRENT_LIST_DIR}/stl_notices.cmake)
+  get_target_property(program_sources bracket_report SOURCES)
+  list(TRANSFORM program_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+  separate_arguments(cxx_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  execute_process(COMMAND ${compiler_query} ${cxx_flags} -std=c++20 -M ${program_sources}
+                  OUTPUT_VARIABLE depends RESULT_VARIABLE depends_status ERROR_VARIABLE depends_error)
+  if(NOT depends_status EQUAL 0)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -M does not list the program's headers: ${depends_error}")
+  endif()
+  string(REGEX REPLACE "[ \t\\\n]+" ";" depends "${depends}")
+  stl_notices(stl_headers_notices ${depends})
+  if(stl_headers_notices)
+    string(APPEND notices_text
+           "\n\n======== The STL notices of libstdc++'s headers that the program is compiled from\n")
+    foreach(notice IN LISTS stl_headers_notices)
+      string(APPEND notices_text "\n${notice}\n")
+    endforeach()
+  endif()
 endif()
 
+# Every licence text that the notices name is held in them, for the packages that go where there
+# is no /usr/share/common-licenses: those the components' and parts' SPDX licences point to, and
+# those that the Debian copyright files they quote point to (GPL, a link to GPL-3, by its file).
+list(REMOVE_DUPLICATES copyright_files)
+set(named_licences "")
+foreach(component IN LISTS components notice_parts)
+  string(REPLACE "|" ";" fields "${component}")
+  list(LENGTH fields count)
+  if(count GREATER 4)
+    list(GET fields 4 licence)
+  else()
+    list(GET fields 1 licence)
+  endif()
+  list(APPEND named_licences "${licence}")
+endforeach()
+foreach(spdx_text LGPL-2.0:LGPL-2 LGPL-2.1:LGPL-2.1 LGPL-3.0:LGPL-3 GPL-2.0:GPL-2 GPL-3.0:GPL-3
+                  Apache-2.0:Apache-2.0 CC0-1.0:CC0-1.0 MPL-2.0:MPL-2.0)
+  string(REPLACE ":" ";" spdx_text "${spdx_text}")
+  list(GET spdx_text 0 spdx_id)
+  list(GET spdx_text 1 text)
+  string(REPLACE "." "\\." spdx_expression "${spdx_id}")
+  if(named_licences MATCHES "(^|[ (;])${spdx_expression}(-only|-or-later)?($|[ );])")
+    list(APPEND texts ${text})
+  endif()
+endforeach()
+foreach(path IN LISTS copyright_files)
+  # One the machine lacks is told below.
+  if(NOT EXISTS ${path})
+    continue()
+  endif()
+  file(READ ${path} copyright_text)
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" references
+         "${copyright_text}")
+  foreach(reference IN LISTS references)
+    if(EXISTS ${reference})
+      file(REAL_PATH ${reference} reference)
+      get_filename_component(text ${reference} NAME)
+      list(APPEND texts ${text})
+    endif()
+  endforeach()
+endforeach()
 list(REMOVE_DUPLICATES texts)
 set(third_party_texts ${texts})
 list(REMOVE_DUPLICATES third_party_packages)
-list(REMOVE_DUPLICATES copyright_files)
 foreach(text IN LISTS texts)
   set(path /usr/share/common-licenses/${text})
   if(EXISTS ${path})

@@ -215,17 +215,17 @@ TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
 }
 
 // A handle that is not there is a bad file descriptor to the Microsoft C runtime, which the test
-// shares with the program. A pipe with no reader gives whatever reason the runtime maps the
-// system's error to (under wine, "Invalid argument", or "Broken pipe" for a write under way), so
-// any reason will do there.
+// shares with the program. A pipe with no reader gives the reason the runtime maps the system's
+// error to: wine's msvcrt.dll gives "Invalid argument", its limit, held here so that a change
+// shows; for a write under way ("Broken pipe" or that) any reason will do.
 INSTANTIATE_TEST_SUITE_P(
     destinations, unwritable_report,
-    testing::Values(unwritable_destination{"reader_gone", stdout_target::reader_gone, ""},
-                    unwritable_destination{"reader_leaves_early",
-                                           stdout_target::reader_leaves_early, ""},
-                    unwritable_destination{"closed", stdout_target::closed, std::strerror(EBADF)},
-                    unwritable_destination{"invalid_handle", stdout_target::invalid_handle,
-                                           std::strerror(EBADF)}),
+    testing::Values(
+        unwritable_destination{"reader_gone", stdout_target::reader_gone, std::strerror(EINVAL)},
+        unwritable_destination{"reader_leaves_early", stdout_target::reader_leaves_early, ""},
+        unwritable_destination{"closed", stdout_target::closed, std::strerror(EBADF)},
+        unwritable_destination{"invalid_handle", stdout_target::invalid_handle,
+                               std::strerror(EBADF)}),
     [](const testing::TestParamInfo<unwritable_destination>& test_case) {
         return std::string(test_case.param.name);
     });

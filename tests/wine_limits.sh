@@ -1,0 +1,65 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# What wine makes of a file size limit, checked as wine's limits, so that a change in wine shows:
+#   wine_limits.sh CASE KEPT_REPORT EMULATOR... PROGRAM
+# CASE is one of
+#   size_limit           `ulimit -f 1`: the program is ended by SIGXFSZ (status 153 in sh), with
+#                        no message, and the file holds the report's first 1,024 bytes;
+#   size_limit_launcher  the same under the `wine` launcher, which exits 0 when the wine64 process
+#                        that runs a 64-bit program is killed: status 0, no message, 1,024 bytes;
+#   size_limit_ignored   the same with SIGXFSZ ignored: the write past the limit is a short one,
+#                        which wine's msvcrt.dll takes for a failure with no error code: status 1,
+#                        "Invalid argument", 1,024 bytes.
+set -u
+case=$1
+kept=$2
+shift 2
+work=${TMPDIR:-/tmp}/wine_limits.$$
+mkdir -p "$work" || exit 1
+trap 'rm -rf "$work"' EXIT
+limit_bytes=1024
+reason=
+case $case in
+  size_limit) expected_status=153 ;;
+  size_limit_launcher) expected_status=0 ;;
+  size_limit_ignored)
+    expected_status=1
+    reason="Invalid argument"
+    ;;
+  *)
+    echo "unknown case $case" >&2
+    exit 2
+    ;;
+esac
+(
+  if [ "$case" = size_limit_ignored ]; then
+    trap '' XFSZ
+  fi
+  # sh's unit is 512 bytes.
+  ulimit -f $((limit_bytes / 512))
+  # dash writes its words on a signal to the standard error of the command that it ended, so the
+  # program's are opened by a shell that becomes the program, and the words go nowhere.
+  sh -c 'exec <"$1" >"$2" 2>"$3" && shift 3 && exec "$@"' sh /dev/null "$work/out" "$work/err" "$@"
+  echo $? >"$work/status"
+) 2>/dev/null
+status=$(cat "$work/status")
+err=$(tr -d '\r' <"$work/err")
+expected_err=
+if [ -n "$reason" ]; then
+  expected_err="bracket_report: the report could not be written: $reason"
+fi
+head -c $limit_bytes "$kept" >"$work/expected_out"
+failed=0
+if [ "$status" != "$expected_status" ]; then
+  echo "the program ended with status $status, not $expected_status"
+  failed=1
+fi
+if [ "$err" != "$expected_err" ]; then
+  printf 'standard error should be\n  %s\nbut it is\n  %s\n' "$expected_err" "$err"
+  failed=1
+fi
+if ! cmp -s "$work/out" "$work/expected_out"; then
+  echo "the file holds $(wc -c <"$work/out") bytes, not the report's first $limit_bytes"
+  failed=1
+fi
+exit $failed
