@@ -6,7 +6,8 @@
 # it prints the README's "Exit status" section, Linux's statuses, which tools/check_documents
 # compares whole,
 #   cmake -P packaging/texts.cmake platforms-exit-status
-# docs/platforms.md's section of the other kinds' statuses, which it compares whole too, and
+# docs/platforms.md's section of the other kinds' statuses, as they differ from Linux's, which it
+# compares whole too, and
 #   cmake -P packaging/texts.cmake kind-words
 # the words of each kind, as KIND=WORDS, which it names the kinds by.
 
@@ -127,14 +128,42 @@ function(texts_exit_statuses result style kind)
   set(${result} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The exit statuses of KIND in Markdown as they differ from Linux's, for docs/platforms.md: a
+# status Linux's programs end with too gives only what is said of KIND alone.
+function(texts_exit_statuses_beside_linux result kind)
+  set(text "")
+  foreach(status IN LISTS texts_exit_statuses)
+    set(kinds " ${texts_exit_status_${status}_kinds} ")
+    if(NOT kinds MATCHES " ${kind} ")
+      continue()
+    endif()
+    if(DEFINED texts_exit_status_${status}_text_${kind})
+      set(words "${texts_exit_status_${status}_text_${kind}}")
+    elseif(kinds MATCHES " linux ")
+      set(words "As on Linux.")
+    else()
+      set(words "${texts_exit_status_${status}_text}")
+    endif()
+    if(DEFINED texts_exit_status_${status}_note_${kind})
+      string(APPEND words " ${texts_exit_status_${status}_note_${kind}}")
+    endif()
+    texts_marked(words "${words}" markdown)
+    texts_wrapped(entry "- `${status}`: ${words}" 100 "" "  ")
+    string(APPEND text "${entry}")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(CMAKE_ARGV3 STREQUAL "readme-exit-status")
     texts_exit_statuses(section markdown linux)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${section}")
   elseif(CMAKE_ARGV3 STREQUAL "platforms-exit-status")
-    set(section "")
+    set(section "Linux's statuses are the [README's](../README.md#exit-status); here is how each other kind\n")
+    string(APPEND section "of platform differs. Each package's README.txt gives its own in full.\n\n")
     foreach(kind windows wasi baremetal)
-      texts_exit_statuses(statuses markdown ${kind})
+      texts_exit_statuses_beside_linux(statuses ${kind})
       string(SUBSTRING "${texts_kind_words_${kind}}" 0 1 initial)
       string(SUBSTRING "${texts_kind_words_${kind}}" 1 -1 rest)
       string(TOUPPER "${initial}" initial)
