@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The program's exit statuses, written once: packaging/texts.cmake gives each platform kind's
-# manual page or README.txt the statuses of that kind, and the README those of every kind. Each
+# manual page or README.txt the statuses of that kind, and the README Linux's. Each
 # status is given by exit_status(STATUS KINDS TEXT), with the kinds of platform whose programs end
 # with it, what it means on one kind alone by exit_status_note(STATUS KIND TEXT), and what it
 # means there instead by exit_status_text(STATUS KIND TEXT). The kinds
@@ -12,9 +12,8 @@ exit_status(1 "linux windows wasi baremetal"
   standard error says why. The program stops at the first write that fails, so what standard
   output got is the report's beginning, up to that write.")
 exit_status_note(1 linux
-  "Standard output closed, a full disk and a terminal that hung up are such failures; the line
-  gives the C library's reason, in English. A terminal that hung up gives \"Input/output error\",
-  and may give it even when the program was started from that terminal (see `129`).")
+  "Standard output closed, a full disk and a terminal that hung up (\"Input/output error\", see
+  `129`) are such failures; the reason is the C library's, in English.")
 exit_status_note(1 windows
   "Standard output closed, a full disk and a program reading the output that went away are such
   failures; the line gives the reason that the C runtime (`msvcrt.dll`) sets in `errno` when its
@@ -35,22 +34,16 @@ exit_status_note(1 baremetal
   the C library has one of its own, and otherwise says only that the write failed. When standard
   error is a pipe whose reader went away, the line is lost and the status is still `1`.")
 exit_status(141 linux
-  "In a shell, when `SIGPIPE` ended the program: the reader of a pipe went away while the program
-  still had more to write. That is how a filter ends when its reader has what it wanted, and the
-  program prints nothing about it. The pipe may also be standard error: when the report could not
-  be written and the line that says why finds no reader, the program ends by `SIGPIPE` too, not
-  with `1`. The whole report is smaller than a pipe holds on Linux, so
-  `bracket_report | head -1` usually ends with `0`: the report was all in the pipe before `head`
-  left.")
+  "In a shell, when `SIGPIPE` ended the program, which prints nothing about it: the reader of a
+  pipe went away (as `head` does once it has its lines) while the program still had more to
+  write, or the line that says why the report could not be written found no reader. The whole
+  report fits in a Linux pipe, so `bracket_report | head -1` usually ends with `0`.")
 exit_status(129 "linux wasi"
-  "In a shell, when `SIGHUP` ended the program: the terminal it was started from, and was writing
-  to, hung up (its window was closed) while it still had more to write. The program leaves the
-  signal to its default action, as `cat` does, and prints nothing about it. The system sends the
-  signal to the process that the terminal started, usually its window's shell, and the shell may
-  pass it on to the program; but the program's next write fails at once, so it often ends first,
-  with `1` and \"Input/output error\", and nearly always under a shell that does not pass the
-  signal on (one running a script, or `sh -c`). Only a program that the terminal started itself,
-  with no shell between them, ends with `129` every time.")
+  "In a shell, when `SIGHUP` ended the program, which prints nothing about it: the terminal it was
+  writing to hung up (its window was closed) while it still had more to write. The signal goes to
+  the terminal's shell, which may pass it on, but the program's next write fails at once: so it
+  often ends with `1` and \"Input/output error\" instead, and nearly always under a script or
+  `sh -c`, which pass nothing on.")
 exit_status_note(129 wasi
   "It is Node.js, which runs the program, that the signal ends.")
 exit_status(153 linux
