@@ -3,11 +3,8 @@
 # .buildinfo beside the packages), dpkg_query and required_files: each "PACKAGE (= VERSION)" of
 # the record's Installed-Build-Depends is installed at that version, and the owner of each
 # required file (the compiler, the linker, CMake, the libraries the program carries) is among
-# them. Skips without dpkg-query (tools/skip.cmake).
-include(${CMAKE_CURRENT_LIST_DIR}/../tools/skip.cmake)
-if(NOT dpkg_query)
-  skip_check("dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
-endif()
+# them. Where dpkg-query is missing at configure, packaging/build_environment_tests.cmake
+# registers a skip in its place.
 if(NOT EXISTS "${record}")
   message(FATAL_ERROR "${record} is missing: the package step writes it")
 endif()

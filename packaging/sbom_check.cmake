@@ -1,19 +1,15 @@
 # SPDX-License-Identifier: MIT
 # The package test package_sbom_KIND, run as a script (cmake -P) with node, validator (the script
-# packaging/sbom_validate.mjs), sbom and package: the SBOM is valid CycloneDX by the published
-# schema, and the hashes it gives are those of the files the package ships. Where node or
-# CycloneDX's library is missing, it skips through the one skip of every check (tools/skip), which
-# fails instead where BRACKET_REPORT_NO_SKIP is set, as CI sets it.
-include(${CMAKE_CURRENT_LIST_DIR}/../tools/skip.cmake)
-if(NOT node)
-  skip_check("node was not found at configure (on Debian: apt-get install nodejs)")
-endif()
+# packaging/sbom_validate.mjs, which finds CycloneDX's library where BRACKET_REPORT_NODE_MODULES
+# says), sbom and package: the SBOM is valid CycloneDX by the published schema, and the hashes it
+# gives are those of the files the package ships. Where node or the library is missing at
+# configure, packaging/sbom_tests.cmake registers a skip in its place.
 if(NOT EXISTS "${sbom}")
   message(FATAL_ERROR "${sbom} is missing: the package step writes it beside ${package}")
 endif()
 execute_process(COMMAND "${node}" "${validator}" "${sbom}" RESULT_VARIABLE status)
 if(status EQUAL 77)
-  skip_check("CycloneDX's library is not installed where ${validator} finds it")
+  message(FATAL_ERROR "CycloneDX's library, there at configure, is not where ${validator} looks")
 elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "${sbom} fails CycloneDX's schema (exit status ${status})")
 endif()

@@ -5,14 +5,35 @@
 # no network. Included from packaging/package_tests.cmake, which has set package_kinds and
 # package_KIND.
 find_program(BRACKET_REPORT_NODE node)
+# Where the library is: the folder the environment names at the first configure (CI names the
+# checkout's for its clones), else the source's own.
+if(DEFINED ENV{BRACKET_REPORT_NODE_MODULES})
+  set(modules_default "$ENV{BRACKET_REPORT_NODE_MODULES}")
+else()
+  set(modules_default ${PROJECT_SOURCE_DIR}/node_modules)
+endif()
+set(BRACKET_REPORT_NODE_MODULES ${modules_default} CACHE PATH
+    "The node_modules folder that holds CycloneDX's library, for the SBOM check")
+set(sbom_skip "")
+if(NOT BRACKET_REPORT_NODE)
+  set(sbom_skip "node was not found at configure (on Debian: apt-get install nodejs)")
+elseif(NOT EXISTS ${BRACKET_REPORT_NODE_MODULES}/@cyclonedx/cyclonedx-library/package.json)
+  string(CONCAT sbom_skip "CycloneDX's library is not in ${BRACKET_REPORT_NODE_MODULES} "
+         "(tools/install_packages installs it)")
+endif()
 set(validator ${CMAKE_CURRENT_LIST_DIR}/sbom_validate.mjs)
 foreach(kind IN LISTS package_kinds)
   set(name package_sbom_${kind})
-  add_test(NAME ${name}
-           COMMAND ${CMAKE_COMMAND} -D node=${BRACKET_REPORT_NODE} -D validator=${validator}
-                   -D sbom=${package_${kind}}.cdx.json
-                   -D package=${package_${kind}}
-                   -P ${CMAKE_CURRENT_LIST_DIR}/sbom_check.cmake)
-  set_tests_properties(${name} PROPERTIES LABELS package SKIP_RETURN_CODE 77)
+  if(sbom_skip)
+    add_skipped_test(${name} "${sbom_skip}" LABELS package)
+  else()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -D node=${BRACKET_REPORT_NODE} -D validator=${validator}
+                     -D sbom=${package_${kind}}.cdx.json
+                     -D package=${package_${kind}}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/sbom_check.cmake)
+    set_tests_properties(${name} PROPERTIES LABELS package
+      ENVIRONMENT BRACKET_REPORT_NODE_MODULES=${BRACKET_REPORT_NODE_MODULES})
+  endif()
   list(APPEND package_tests ${name})
 endforeach()

@@ -7,10 +7,3 @@ function(add_skipped_test name reason)
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 ${ARGN})
 endfunction()
 
-# In a check run as a script (cmake -P): skips with REASON, or fails with it where
-# BRACKET_REPORT_NO_SKIP is set, through the same tools/skip.
-function(skip_check reason)
-  execute_process(COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/skip "${reason}"
-                  RESULT_VARIABLE status)
-  cmake_language(EXIT ${status})
-endfunction()
