@@ -42,7 +42,7 @@ exit_status(129 "linux wasi"
   "In a shell, when `SIGHUP` ended the program, which prints nothing about it: the terminal it was
   writing to hung up (its window was closed) while it still had more to write. The signal goes to
   the terminal's shell, which may pass it on, but the program's next write fails at once: so it
-  often ends with `1` and \"Input/output error\" instead, and nearly always under a script or
+  often ends with `1` instead, the write's error as the reason, and nearly always under a script or
   `sh -c`, which pass nothing on.")
 exit_status_note(129 wasi
   "It is Node.js, which runs the program, that the signal ends.")
