@@ -8,7 +8,7 @@
 #                  and the GoogleTest suites, lintian finds no tag that an override does not
 #                  explain, the program is stripped and its symbols are in a -dbgsym package,
 #                  and under DEB_BUILD_OPTIONS=nostrip the packaged program keeps its symbols;
-#   rpm_recipe     docs/packaging.md shows packaging/rpm-recipe's spec whole; rpmbuild builds it
+#   rpm_recipe     docs/packaging.md shows packaging/rpm-recipe's recipe whole; rpmbuild builds it
 #                  from the source tarball --without check (the suites are the Debian recipe's to
 #                  run), puts the documents in the folder its macros name and the program's
 #                  symbols in a -debuginfo package.
@@ -138,21 +138,21 @@ check_debian_recipe() {
 }
 
 check_rpm_recipe() {
-  local tree top=$scratch/rpmbuild spec=packaging/rpm-recipe/$package_name.spec version packaged
+  local tree top=$scratch/rpmbuild recipe=packaging/rpm-recipe/$package_name.spec version packaged
   local program build_id listed expected
   need "$rpmbuild" rpmbuild rpm
   need "$rpm" rpm rpm
   need "$readelf" readelf binutils
   tree=$(unpacked_source "$scratch")
   expect_guide_shows "$tree" packaging/rpm-recipe
-  version=$(sed -n 's/^Version: *//p' "$tree/$spec")
+  version=$(sed -n 's/^Version: *//p' "$tree/$recipe")
   [[ "$package_name-$version" == "$(basename "$source_tarball" .tar.gz)" ]] ||
-    fail "$spec is for $version, not for the release $(basename "$source_tarball" .tar.gz)"
+    fail "$recipe is for $version, not for the release $(basename "$source_tarball" .tar.gz)"
   mkdir -p "$top/SOURCES"
   cp "$source_tarball" "$top/SOURCES/"
   # As Fedora builds it, whose macros make a -debuginfo package of every package with programs (a
   # plain rpm's have no %install that does so); with openSUSE's documents' folder, which the
-  # spec's %{_pkgdocdir} follows. The build requirements are Fedora's package names, which this
+  # recipe's %{_pkgdocdir} follows. The build requirements are Fedora's package names, which this
   # machine's rpm database does not hold. The suites are left out: the Debian recipe runs them,
   # and building them again would double the check's time.
   logged_in "$tree" "rpmbuild -bb" rpm_build "$rpmbuild" -bb --nodeps --without check \
@@ -161,18 +161,18 @@ check_rpm_recipe() {
     --define "_defaultdocdir /usr/share/doc/packages" \
     --define "_enable_debug_packages 1" \
     --define $'install %{?_enable_debug_packages:%{?buildsubdir:%{debug_package}}}\\\n%%install\\\n%{nil}' \
-    "$tree/$spec"
+    "$tree/$recipe"
   packaged=$top/RPMS/$(uname -m)/$package_name-$version-1.$(uname -m).rpm
   [[ -f "$packaged" ]] || fail "rpmbuild made no $packaged"
   listed=$("$rpm" -qpl "$packaged" | grep -v '^/usr/lib/\.build-id' | LC_ALL=C sort)
   expected=$(printf '/usr/%s\n' "${install_layout[@]}" | sed "s|/$install_doc_folder/|/share/doc/packages/$package_name/|" |
     cat - <(printf '/usr/share/doc/packages/%s\n' "$package_name") | LC_ALL=C sort)
   [[ "$listed" == "$expected" ]] ||
-    fail "the spec's RPM holds"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
+    fail "the RPM recipe's package holds"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
   # Its summary and description are the upstream RPM's (packaging/description.cmake).
   [[ "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$packaged")" == \
     "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$(package_file rpm)")" ]] ||
-    fail "the spec's summary or description is not the upstream RPM's (packaging/description.cmake)"
+    fail "the RPM recipe's summary or description is not the upstream RPM's (packaging/description.cmake)"
   # The program is stripped, and the -debuginfo package holds its debugging data by its build ID.
   mkdir "$scratch/root"
   "$rpm" --root "$scratch/root" --initdb
@@ -180,7 +180,7 @@ check_rpm_recipe() {
     "$(dirname "$packaged")/$package_name-debuginfo-$version-1.$(uname -m).rpm"
   program=$scratch/root/usr/bin/bracket_report
   expect_report "$program"
-  ! has_symbols "$program" || fail "the spec's RPM's program keeps its symbols"
+  ! has_symbols "$program" || fail "the RPM recipe's package's program keeps its symbols"
   build_id=$("$readelf" -n "$program" | sed -n 's/^ *Build ID: //p')
   has_symbols "$scratch/root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ||
     fail "the -debuginfo package holds no symbols for the build ID $build_id"

@@ -20,13 +20,14 @@ try {
   console.error(`@cyclonedx/cyclonedx-library is not installed (tools/install_packages installs it): ${error.message}`);
   process.exit(77);
 }
-const { Spec, Validation } = cyclonedx;
+// The library's table of CycloneDX versions, and its validators.
+const { Spec: formats, Validation } = cyclonedx;
 
 const file = process.argv[2];
 try {
   const text = readFileSync(file, 'utf8');
   const version = JSON.parse(text).specVersion;
-  if (!Object.values(Spec.Version).includes(version)) {
+  if (!Object.values(formats.Version).includes(version)) {
     throw new Error(`specVersion ${JSON.stringify(version)} is no CycloneDX version this library knows`);
   }
   const validator = new Validation.JsonStrictValidator(version);
