@@ -5,6 +5,7 @@
 # required file (the compiler, the linker, CMake, the libraries the program carries) is among
 # them. Where dpkg-query is missing at configure, packaging/build_environment_tests.cmake
 # registers a skip in its place.
+cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${record}")
   message(FATAL_ERROR "${record} is missing: the package step writes it")
 endif()
