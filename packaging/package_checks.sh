@@ -437,9 +437,8 @@ entries() {
 
 check_install() {
   local install uninstall first=$scratch/first second=$scratch/second installed expected sections
-  install=$(readme_command "$readme" 'To install:') || fail "the README gives no install"
-  uninstall=$(readme_command "$readme" 'To uninstall, with `prefix` and `record` as they were:') ||
-    fail "the README gives no uninstall"
+  install=$(readme_command "$readme" install) || fail "the README gives no install"
+  uninstall=$(readme_command "$readme" uninstall) || fail "the README gives no uninstall"
   # A prefix with the folders that Debian's base-files makes in /usr/local, and one that is not
   # there yet; the second install must leave what uninstalling the first reads.
   mkdir -p "$scratch/work/build" "$first/bin" "$first/share/man"
@@ -490,8 +489,8 @@ check_source_tarball() {
   need "$tar" tar tar
   [[ -n "$source_tarball" ]] || fail "this build makes no source tarball"
   [[ -f "$source_tarball" ]] || fail "$source_tarball is missing: the package step makes it"
-  run_command=$(readme_command "$readme" 'Build and run the program:')
-  test_command=$(readme_command "$readme" 'Build and run every test:')
+  run_command=$(readme_command "$readme" run)
+  test_command=$(readme_command "$readme" test)
   mkdir "$scratch/dist" "$scratch/no-git"
   printf '#!/bin/sh\necho "git: not installed" >&2\nexit 127\n' >"$scratch/no-git/git"
   chmod +x "$scratch/no-git/git"

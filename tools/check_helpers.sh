@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # What the shell checks share, sourced by each of them (tools/check_documents, tools/measure_costs,
-# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, one reader of
+# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, the readers of
 # a document's code blocks, one reading of how an ELF program is linked, and the documents' way of
 # writing numbers. It is POSIX sh, so that sh and bash both source it; each function says what went
 # wrong on standard error and returns 1, and leaves the caller to end as it ends. Their variables
@@ -18,7 +18,8 @@ skip() {
   exit 77
 }
 
-# The lines of the first code block in FILE after the line LEAD, which may be none.
+# The lines of the first code block in FILE after the line LEAD, which may be none (the recipes'
+# check reads docs/packaging.md's copies of them so).
 code_block() {
   awk -v lead="$2" '
     /^```/ { if (inside) exit; if (found) { inside = 1; next } }
@@ -26,12 +27,18 @@ code_block() {
     $0 == lead { found = 1 }' "$1"
 }
 
-# The command of the README (FILE) in the code block after the line LEAD, which must be there.
+# The command of a document (FILE) named NAME: the lines of the code block right after its
+# marker line, "<!-- command: NAME -->", which a rendered page does not show. The marker, not the
+# prose around it, finds the block, so the prose can be worded anew.
 readme_command() {
   local command
-  command=$(code_block "$1" "$2") || return 1
+  command=$(awk -v marker="<!-- command: $2 -->" '
+    inside && /^```/ { exit }
+    inside { print }
+    after && /^```/ { inside = 1; next }
+    { after = ($0 == marker) }' "$1") || return 1
   if [ -z "$command" ]; then
-    printf '%s has no command after the line "%s"\n' "$1" "$2" >&2
+    printf '%s has no code block right after the line "<!-- command: %s -->"\n' "$1" "$2" >&2
     return 1
   fi
   printf '%s\n' "$command"
