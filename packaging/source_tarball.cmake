@@ -11,11 +11,12 @@
 # packages by.
 #
 # The packagers' recipes (packaging/debian-recipe/, packaging/rpm-recipe/) hold the version, the
-# summary and the description of project(), packaging/changelog and packaging/description.cmake:
-# their files that do are written here into recipes/ in the build folder, from a template FILE.in
-# or, for the Debian changelog, whole, and the tarball holds them in the recipes' folders in place
-# of the templates (which .gitattributes leaves out). Each release of packaging/changelog is one
-# entry of each recipe's changelog, as its first packaging (revision 1), of the same date.
+# summary, the description and the copyright file of project(), packaging/changelog,
+# packaging/description.cmake and packaging/copyright: their files that do are written here into
+# recipes/ in the build folder, from a template FILE.in or whole, and the tarball holds them in the
+# recipes' folders in place of the templates (which .gitattributes leaves out). Each release of
+# packaging/changelog is one entry of each recipe's changelog, as its first packaging (revision
+# 1), of the same date.
 set(source_tarball_name ${package_name}-${PROJECT_VERSION})
 set(source_tarball "")
 if(source_checkout)
@@ -50,6 +51,13 @@ if(source_checkout)
          "package it;\n# a maintainer's first upload to Debian closes that bug (an ITP) in its "
          "changelog entry instead.\ninitial-upload-closes-no-bugs\n")
   endif()
+  # A distribution links the program dynamically, so the recipe's copyright file is the build's
+  # for such a program: the program's own, which holds no other project's code.
+  block(SCOPE_FOR VARIABLES)
+    set(third_party_copyright_header "")
+    set(third_party_copyright "")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${debian_recipe}/copyright @ONLY)
+  endblock()
   # Debian's control file indents each line of the description by a space.
   string(REPLACE "\n" "\n " recipe_debian_description " ${CPACK_PACKAGE_DESCRIPTION}")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian-recipe/debian/control.in
