@@ -9,7 +9,8 @@ if(DEFINED CPACK_GENERATOR AND NOT CPACK_GENERATOR STREQUAL "TGZ")
 endif()
 message(STATUS "Making ${CPACK_BRACKET_REPORT_SOURCE_TARBALL} of the committed sources")
 # Each --add-file lands in the folder of the last --prefix before it; the last --prefix is HEAD's.
-file(GLOB_RECURSE written RELATIVE "${CPACK_BRACKET_REPORT_RECIPES}" "${CPACK_BRACKET_REPORT_RECIPES}/*")
+file(GLOB_RECURSE written RELATIVE "${CPACK_BRACKET_REPORT_RECIPES}"
+     "${CPACK_BRACKET_REPORT_RECIPES}/*")
 set(added "")
 foreach(file IN LISTS written)
   get_filename_component(folder "${file}" DIRECTORY)
