@@ -1,17 +1,18 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The packagers' recipes, each tried as a distribution tries it: the release's source tarball
-# unpacked, the recipe's files from its packaging/ folder put in place, and the packages built.
-# Sourced by packaging/package_checks.sh, whose helpers and CONFIG variables it uses:
-#   debian_recipe  docs/packaging.md shows packaging/debian-recipe's files whole; with them,
-#                  `dpkg-buildpackage -us -uc -b` builds the program and runs the program tests
-#                  and the GoogleTest suites, lintian finds no tag that an override does not
-#                  explain, the program is stripped and its symbols are in a -dbgsym package,
-#                  and under DEB_BUILD_OPTIONS=nostrip the packaged program keeps its symbols;
-#   rpm_recipe     docs/packaging.md shows packaging/rpm-recipe's recipe whole; rpmbuild builds it
-#                  from the source tarball --without check (the suites are the Debian recipe's to
-#                  run), puts the documents in the folder its macros name and the program's
-#                  symbols in a -debuginfo package.
+# unpacked, the recipe's files from its packaging/ folder (written into the tarball from the
+# version, the changelog and the description by packaging/source_tarball.cmake) put in place, and
+# the packages built. Sourced by packaging/package_checks.sh, whose helpers and CONFIG variables
+# it uses:
+#   debian_recipe  with packaging/debian-recipe's files, `dpkg-buildpackage -us -uc -b` builds the
+#                  program and runs the program tests and the GoogleTest suites, lintian finds no
+#                  tag that an override does not explain, the program is stripped and its symbols
+#                  are in a -dbgsym package, and under DEB_BUILD_OPTIONS=nostrip the packaged
+#                  program keeps its symbols;
+#   rpm_recipe     rpmbuild builds packaging/rpm-recipe's recipe from the source tarball --without
+#                  check (the suites are the Debian recipe's to run), puts the documents in the
+#                  folder its macros name and the program's symbols in a -debuginfo package.
 # shellcheck disable=SC2154
 
 # The release's source tarball unpacked below FOLDER; prints the unpacked tree's path.
@@ -24,20 +25,6 @@ unpacked_source() {
   unpacked=$1/$(basename "$source_tarball" .tar.gz)
   [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
   printf '%s\n' "$unpacked"
-}
-
-# The guide in TREE shows each file of the recipe folder RECIPE (below TREE) whole, in the code
-# block after the line "`PATH`:", PATH the file's path in the recipe folder.
-expect_guide_shows() {
-  local tree=$1 recipe=$2 guide=$1/docs/packaging.md file path shown
-  [[ -f "$guide" ]] || fail "$guide is missing"
-  while IFS= read -r file; do
-    path=${file#"$tree/$recipe/"}
-    shown=$(code_block "$guide" "\`$path\`:")
-    [[ -n "$shown" ]] || fail "$guide does not show $recipe/$path after a line \"\`$path\`:\""
-    [[ "$shown" == "$(cat "$file")" ]] ||
-      fail "$guide shows $recipe/$path otherwise than it is:"$'\n'"$(diff <(printf '%s\n' "$shown") "$file")"
-  done < <(find "$tree/$recipe" -type f | LC_ALL=C sort)
 }
 
 # Runs COMMAND... in FOLDER, logged to the scratch folder as LOG.log, and fails with the log's end
@@ -76,7 +63,6 @@ check_debian_recipe() {
   need "$dpkg_deb" dpkg-deb dpkg
   need "$readelf" readelf binutils
   tree=$(unpacked_source "$scratch")
-  expect_guide_shows "$tree" packaging/debian-recipe
   cp -R "$tree/packaging/debian-recipe/debian" "$tree/debian"
   # The package says what the upstream packages say: its version is the release's, with a Debian
   # revision, its description is theirs, and its copyright file is the one that the build writes
@@ -144,7 +130,6 @@ check_rpm_recipe() {
   need "$rpm" rpm rpm
   need "$readelf" readelf binutils
   tree=$(unpacked_source "$scratch")
-  expect_guide_shows "$tree" packaging/rpm-recipe
   version=$(sed -n 's/^Version: *//p' "$tree/$recipe")
   [[ "$package_name-$version" == "$(basename "$source_tarball" .tar.gz)" ]] ||
     fail "$recipe is for $version, not for the release $(basename "$source_tarball" .tar.gz)"
