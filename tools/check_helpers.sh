@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # What the shell checks share, sourced by each of them (tools/check_documents, tools/measure_costs,
-# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, the readers of
-# a document's code blocks, one reading of how an ELF program is linked, and the documents' way of
-# writing numbers. It is POSIX sh, so that sh and bash both source it; each function says what went
-# wrong on standard error and returns 1, and leaves the caller to end as it ends. Their variables
-# are local, which dash and bash both allow.
+# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, one reader of
+# a document's commands by their markers, one reading of how an ELF program is linked, and the
+# documents' way of writing numbers. It is POSIX sh, so that sh and bash both source it; each
+# function says what went wrong on standard error and returns 1, and leaves the caller to end as it
+# ends. Their variables are local, which dash and bash both allow.
 
 # Skips the check, saying why, with exit status 77, which the tests take for a skip
 # (SKIP_RETURN_CODE); where BRACKET_REPORT_NO_SKIP is set, as CI sets it, every tool a check
@@ -16,15 +16,6 @@ skip() {
   fi
   printf 'skipped: %s\n' "$*"
   exit 77
-}
-
-# The lines of the first code block in FILE after the line LEAD, which may be none (the recipes'
-# check reads docs/packaging.md's copies of them so).
-code_block() {
-  awk -v lead="$2" '
-    /^```/ { if (inside) exit; if (found) { inside = 1; next } }
-    inside { print }
-    $0 == lead { found = 1 }' "$1"
 }
 
 # The command of a document (FILE) named NAME: the lines of the code block right after its
