@@ -64,14 +64,11 @@ elseif(baremetal_library STREQUAL "picolibc")
   set(library_semihosting libsemihost.a)
   set(library_flags "--specs=picolibcpp.specs")
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " --oslib=semihost --crt0=semihost")
-  foreach(region code data)
-    set(name flash)
-    if(region STREQUAL "data")
-      set(name ram)
-    endif()
-    list(APPEND baremetal_link_options -Wl,--defsym=__${name}=${baremetal_memory_${region}}
-                -Wl,--defsym=__${name}_size=${baremetal_memory_${region}_size})
-  endforeach()
+  list(APPEND baremetal_link_options
+       -Wl,--defsym=__flash=${baremetal_memory_code}
+       -Wl,--defsym=__flash_size=${baremetal_memory_code_size}
+       -Wl,--defsym=__ram=${baremetal_memory_data}
+       -Wl,--defsym=__ram_size=${baremetal_memory_data_size})
 else()
   message(FATAL_ERROR "${BRACKET_REPORT_PLATFORM_FILE}: no bare-metal toolchain is made for the C "
                       "library ${baremetal_library}.")
@@ -90,6 +87,16 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${baremetal_library_folder}/${library_semiho
 endif()
 set(CMAKE_C_FLAGS_INIT "${cpu_flags} ${library_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${cpu_flags} ${library_flags}")
+# Those flags are cached at the first configure, so a folder made for another processor or C
+# library stops rather than build for it.
+set(made_for "$CACHE{BRACKET_REPORT_BAREMETAL_FLAGS}")
+if(made_for AND NOT made_for STREQUAL CMAKE_CXX_FLAGS_INIT)
+  message(FATAL_ERROR "This folder was configured for \"${made_for}\", and the row of "
+                      "${BRACKET_REPORT_PLATFORM_FILE} now gives \"${CMAKE_CXX_FLAGS_INIT}\": "
+                      "configure it afresh (cmake --fresh).")
+endif()
+set(BRACKET_REPORT_BAREMETAL_FLAGS "${CMAKE_CXX_FLAGS_INIT}" CACHE INTERNAL
+    "The bare-metal flags this folder was configured with")
 # The probes' projects read this file too, and link as a plain program of the C library does.
 get_property(probe GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT probe)

@@ -6,10 +6,11 @@
 # and every program is given it at the end of the top folder, once all are made.
 include_guard(GLOBAL)
 enable_language(C)
-add_library(baremetal_support OBJECT ${baremetal_support_folder}/${baremetal_library}_support.c
-                                     ${baremetal_start_code})
+# Found at each build, so that a file added for the C library configures the build again.
+file(GLOB baremetal_sources CONFIGURE_DEPENDS ${baremetal_support_folder}/${baremetal_library}_*.c)
+add_library(baremetal_support OBJECT ${baremetal_sources})
 target_link_options(baremetal_support INTERFACE ${baremetal_link_options})
-# The toolchain reads the row at each configure.
+# A change to the row configures the build again, since the toolchain reads it then.
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${BRACKET_REPORT_PLATFORM_FILE})
 
