@@ -3,10 +3,10 @@
 // go a character at a time through SYS_WRITEC, which cannot fail: a report lost there would still
 // end with exit status 0. These write through SYS_WRITE, which says how much it did not write, to
 // the host's standard output and error (semihosting's ":tt", opened for writing and for
-// appending), a line at a time; a write that fails sets the stream's error flag, as ferror reads
-// it. A semihosting write gives no error number, so none is set. Compiled as C into every program
-// that the bare-metal picolibc toolchain links; defining stdin, stdout and stderr keeps picolibc's
-// own from being linked.
+// appending), a line at a time; a write that takes nothing sets the stream's error flag, as
+// ferror reads it. A semihosting write gives no error number, so none is set. Compiled as C into
+// every program that the bare-metal picolibc toolchain links; defining stdin, stdout and stderr
+// keeps picolibc's own from being linked.
 #include <semihost.h>
 #include <stdio.h>
 
@@ -37,7 +37,19 @@ static int flush_console(FILE* file) {
         return 0;
     }
     const int handle = open_console(console);
-    if (handle < 0 || sys_semihost_write(handle, console->buffer, (uintptr_t)size) != 0) {
+    // A host may take part of a write, as a FUSE file or a socket can: the rest is written again,
+    // as newlib's stdio does, and a write that takes nothing fails, so the loop ends.
+    const char* data = console->buffer;
+    uintptr_t left = (uintptr_t)size;
+    while (handle >= 0 && left > 0) {
+        const uintptr_t unwritten = sys_semihost_write(handle, data, left);
+        if (unwritten >= left) {
+            break;
+        }
+        data += left - unwritten;
+        left = unwritten;
+    }
+    if (handle < 0 || left > 0) {
         // picolibc's fwrite stops at a failed character without marking the stream.
         file->flags |= __SERR;
         return EOF;

@@ -6,8 +6,8 @@
 #                              the row's fields;
 #   baremetal_emulator_words   the emulator's words before `-kernel PROGRAM`: the board, the
 #                              processor, the row's own words and semihosting;
-#   baremetal_start_code       the board's own start code for the C library (BOARD/LIBRARY_start.c
-#                              beside this file), or nothing where the C library's suits the board.
+#   baremetal_start_code       the start code of ours for the C library (LIBRARY_start.c beside
+#                              this file), or nothing where the C library's own serves.
 # It stops, naming the file and the field, on a row that lacks one.
 set(baremetal_row_folder ${CMAKE_CURRENT_LIST_DIR})
 macro(baremetal_row file)
@@ -40,7 +40,7 @@ macro(baremetal_row file)
     endforeach()
   endif()
   list(APPEND baremetal_emulator_words -semihosting-config enable=on,target=native)
-  set(baremetal_start_code ${baremetal_row_folder}/${baremetal_board}/${baremetal_library}_start.c)
+  set(baremetal_start_code ${baremetal_row_folder}/${baremetal_library}_start.c)
   if(NOT EXISTS ${baremetal_start_code})
     set(baremetal_start_code "")
   endif()

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The mps2-an385 board's start for a newlib program: the Cortex-M3's vector table, which rdimon's
-// start code does not make. Compiled as C into every program that the bare-metal toolchain links
-// with newlib for this board.
+// The start of a newlib program on an M-profile processor, on any board: its vector table, which
+// rdimon's start code does not make. The processor takes its stack pointer and the address it
+// starts at from the table, which newlib.ld puts first in the memory the program is loaded into.
+// An A-profile processor starts at the program's entry, rdimon's start code, and needs none.
+// Compiled into every program that the bare-metal toolchain links with newlib.
 #include <stddef.h>
 
+#if __ARM_ARCH_PROFILE == 'M'
 // rdimon's start code, and the top of the stack, which newlib.ld places.
 extern void _start(void);
 extern char __stack_top[];
@@ -38,3 +41,4 @@ __attribute__((section(".vectors"), used)) static void (*const vector_table[16])
     fault,  // PendSV
     fault,  // SysTick
 };
+#endif
