@@ -19,8 +19,8 @@ if(NOT BRACKET_REPORT_NODE)
   string(CONCAT sbom_skip "node was not found at configure (on Debian: apt-get install nodejs), "
          "which runs the npm package @cyclonedx/cyclonedx-library that validates the SBOMs")
 elseif(NOT EXISTS ${BRACKET_REPORT_NODE_MODULES}/@cyclonedx/cyclonedx-library/package.json)
-  string(CONCAT sbom_skip "the npm package @cyclonedx/cyclonedx-library that validates the SBOMs is "
-         "not in ${BRACKET_REPORT_NODE_MODULES}: `npm ci` in ${PROJECT_SOURCE_DIR} installs it "
+  string(CONCAT sbom_skip "the npm package @cyclonedx/cyclonedx-library that validates the SBOMs "
+         "is not in ${BRACKET_REPORT_NODE_MODULES}: `npm ci` in ${PROJECT_SOURCE_DIR} installs it "
          "(on Debian: apt-get install npm), as tools/install_packages does")
 endif()
 if(sbom_skip)
