@@ -12,8 +12,9 @@ if(BRACKET_REPORT_PLATFORM_FILE)
   string(JSON platform_kind ERROR_VARIABLE missing GET "${platform_row}" vendor bracket_report kind)
   if(missing OR NOT platform_kind IN_LIST platform_kinds)
     list(JOIN platform_kinds ", " kind_words)
-    message(FATAL_ERROR "${BRACKET_REPORT_PLATFORM_FILE} states no kind of platform in its vendor "
-                        "entry (vendor.bracket_report.kind: one of ${kind_words})")
+    message(FATAL_ERROR "${BRACKET_REPORT_PLATFORM_FILE} states no kind of platform that the "
+                        "build knows in its vendor entry (vendor.bracket_report.kind, one of "
+                        "${kind_words}), but \"${platform_kind}\"")
   endif()
   set(platform_kind_from "its row, ${BRACKET_REPORT_PLATFORM_FILE}")
 elseif(WIN32)
