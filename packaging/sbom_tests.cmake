@@ -16,10 +16,15 @@ set(BRACKET_REPORT_NODE_MODULES ${modules_default} CACHE PATH
     "The node_modules folder that holds CycloneDX's library, for the SBOM check")
 set(sbom_skip "")
 if(NOT BRACKET_REPORT_NODE)
-  set(sbom_skip "node was not found at configure (on Debian: apt-get install nodejs)")
+  string(CONCAT sbom_skip "node was not found at configure (on Debian: apt-get install nodejs), "
+         "which runs the npm package @cyclonedx/cyclonedx-library that validates the SBOMs")
 elseif(NOT EXISTS ${BRACKET_REPORT_NODE_MODULES}/@cyclonedx/cyclonedx-library/package.json)
-  string(CONCAT sbom_skip "CycloneDX's library is not in ${BRACKET_REPORT_NODE_MODULES} "
-         "(tools/install_packages installs it)")
+  string(CONCAT sbom_skip "the npm package @cyclonedx/cyclonedx-library that validates the SBOMs "
+         "is not in ${BRACKET_REPORT_NODE_MODULES}: `npm ci` in ${PROJECT_SOURCE_DIR} installs it "
+         "(on Debian: apt-get install npm), as tools/install_packages does")
+endif()
+if(sbom_skip)
+  message(STATUS "Package tests: the SBOM checks skip, since ${sbom_skip}")
 endif()
 set(validator ${CMAKE_CURRENT_LIST_DIR}/sbom_validate.mjs)
 foreach(kind IN LISTS package_kinds)

@@ -69,7 +69,7 @@ elseif(c_library MATCHES "^(newlib|picolibc)$")
 else()
   set(components "")
 endif()
-if(program_link STREQUAL "dynamic" AND NOT WIN32 AND NOT WASI)
+if(program_link STREQUAL "dynamic" AND NOT platform_kind MATCHES "^(windows|wasi)$")
   # A dynamic program loads these libraries from the system instead of carrying them.
   set(components "")
 endif()

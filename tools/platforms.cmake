@@ -83,7 +83,7 @@ elseif(what STREQUAL "list")
     # architecture for any processor but the kind's first (CONTRIBUTING.md); a Linux platform's
     # name is the Debian architecture of its toolchain file's triplet, checked here. A bare-metal
     # platform is named baremetal-LIBRARY or baremetal-LIBRARY-CPU, by its row's C library and
-    # processor; its configure preset names its own file as its row.
+    # processor.
     if(kind STREQUAL "baremetal")
       file(READ ${root}/${file} presets)
       string(JSON row GET "${presets}" vendor bracket_report)
@@ -97,13 +97,6 @@ elseif(what STREQUAL "list")
         message(FATAL_ERROR "${file} is of the kind baremetal, so its name is baremetal-${library} "
                             "or baremetal-${library}-${cpu}, from its C library and processor, "
                             "not ${name}")
-      endif()
-      string(JSON row_file ERROR_VARIABLE missing
-             GET "${presets}" configurePresets 0 cacheVariables BRACKET_REPORT_PLATFORM_FILE)
-      if(missing OR NOT row_file STREQUAL "\${fileDir}/${name}.json")
-        message(FATAL_ERROR "${file}'s first configure preset gives the toolchain its row as "
-                            "BRACKET_REPORT_PLATFORM_FILE, \${fileDir}/${name}.json, not "
-                            "\"${row_file}\"")
       endif()
     elseif(kind STREQUAL "linux")
       file(READ ${root}/${file} presets)
@@ -133,7 +126,16 @@ elseif(what STREQUAL "list")
                             "architecture (dpkg-architecture -L lists them)")
       endif()
     endif()
+    # Every platform's first configure preset hands the build its row, from which the build reads
+    # its kind (cmake/platform_kind.cmake) and the bare-metal toolchain the rest.
     file(READ ${root}/${file} presets)
+    string(JSON row_file ERROR_VARIABLE missing
+           GET "${presets}" configurePresets 0 cacheVariables BRACKET_REPORT_PLATFORM_FILE)
+    if(missing OR NOT row_file STREQUAL "\${fileDir}/${name}.json")
+      message(FATAL_ERROR "${file}'s first configure preset gives the build its row as "
+                          "BRACKET_REPORT_PLATFORM_FILE, \${fileDir}/${name}.json, not "
+                          "\"${row_file}\"")
+    endif()
     string(JSON title GET "${presets}" configurePresets 0 displayName)
     string(REGEX REPLACE ":.*" "" title "${title}")
     # A bare-metal title names the row's processor and C library, as the documents show it.
