@@ -21,8 +21,13 @@ foreach(tool cc:HOST_CC valgrind:VALGRIND "GNU time:GNU_TIME")
   list(GET tool 0 name)
   list(GET tool 1 variable)
   if(NOT EXISTS "${BRACKET_REPORT_${variable}}")
-    string(CONCAT why "${name} was not found (BRACKET_REPORT_${variable} is "
-                      "${BRACKET_REPORT_${variable}}, on Debian: apt-get install gcc valgrind time)")
+    # A path the builder gave that does not exist is named; one that was not found is not.
+    set(given "")
+    if(BRACKET_REPORT_${variable})
+      set(given " at ${BRACKET_REPORT_${variable}} (BRACKET_REPORT_${variable})")
+    endif()
+    string(CONCAT why "${name} was not found${given} "
+                      "(on Debian: apt-get install gcc valgrind time)")
     add_skipped_test(program_cost "${why}" LABELS cost)
     message(STATUS "Cost check: program_cost skips, since ${why}")
     return()
