@@ -9,14 +9,17 @@
 # and `script` (empty where they are not used), `emulator_logs_calls` (whether the emulator is
 # qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
 # the C library's fclose fails, with errno left alone, when close returns a positive number, as
-# glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), and `expected_program`
-# (what the platform says its programs are), `readelf`, `objdump` and `expected_link` (how
-# configuring said the program is linked).
+# glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), `failure_message`,
+# `failure_reason_separator` and `failure_status` (how the program ends when the report could not
+# be written, from cmake/failure_message.cmake), and `expected_program` (what the platform says
+# its programs are), `readelf`, `objdump` and `expected_link` (how configuring said the program is
+# linked).
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
 #                        that waits in a pipe left open and must stay unread;
-#   full_device          standard output on /dev/full: exit status 1 and one line with the reason;
+#   full_device          standard output on /dev/full: exit status 1 and one line with the reason,
+#                        in the words written here, the one check that pins them;
 #   closed               standard output closed: the same, "Bad file descriptor";
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
@@ -61,14 +64,14 @@ function(expect_status status expected)
   endif()
 endfunction()
 
-# Exit status 1 and exactly one line on standard error that gives `reason`, any reason where
-# `reason` is empty, or none where it is "<none>".
+# The failure's exit status and exactly one line on standard error that gives `reason`, any
+# reason where `reason` is empty, or none where it is "<none>".
 function(expect_write_failure status err reason)
-  expect_status("${status}" 1)
+  expect_status("${status}" ${failure_status})
   string(REPLACE "\r\n" "\n" err "${err}")
-  set(start "bracket_report: the report could not be written: ")
+  set(start "${failure_message}${failure_reason_separator}")
   if(reason STREQUAL "<none>")
-    set(expected "bracket_report: the report could not be written\n")
+    set(expected "${failure_message}\n")
     if(err STREQUAL expected)
       return()
     endif()
@@ -185,6 +188,12 @@ elseif(check STREQUAL "arguments_and_input")
   endif()
   expect_report(${work}/out)
 elseif(check STREQUAL "full_device")
+  # The words and the status, pinned: every other check reads them from
+  # cmake/failure_message.cmake, so a change there fails here alone, and the documents that give
+  # the exit statuses (packaging/exit_status.cmake) are to follow it.
+  set(failure_message "bracket_report: the report could not be written")
+  set(failure_reason_separator ": ")
+  set(failure_status 1)
   execute_process(COMMAND ${command} OUTPUT_FILE /dev/full ERROR_VARIABLE err
                   RESULT_VARIABLE status TIMEOUT ${run_bound})
   expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
@@ -236,7 +245,7 @@ elseif(check STREQUAL "reader_gone")
   if(sigpipe_ends)
     expect_status("${status}" 141)
   else()
-    expect_status("${status}" 1)
+    expect_status("${status}" ${failure_status})
   endif()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)

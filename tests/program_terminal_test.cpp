@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program on a terminal, whose standard output its C library buffers by lines: a terminal
-// that hangs up after the program's first strings must still give exit status 1 and the reason,
-// and a controlling terminal that hangs up ends the program by SIGHUP, which it does not catch.
-// The program tests in CMake check every other destination.
+// that hangs up after the program's first strings must still give the failure's exit status and
+// the reason, and a controlling terminal that hangs up ends the program by SIGHUP, which it does
+// not catch. The program tests in CMake check every other destination.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -275,9 +275,9 @@ TEST(bracket_report_program, gives_the_reason_when_its_terminal_hangs_up) {
     }
     ASSERT_TRUE(run.finished) << "the program outlasted " << program_run_bound_seconds << " s";
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
-    EXPECT_EQ(run.err, std::string("bracket_report: the report could not be written: ") +
-                           std::strerror(EIO) + "\n");
+    EXPECT_EQ(WEXITSTATUS(run.status), failure_status);
+    EXPECT_EQ(run.err,
+              std::string(failure_message) + failure_reason_separator + std::strerror(EIO) + "\n");
 }
 
 // The kernel sends SIGHUP to the session whose controlling terminal hangs up; the program leaves
