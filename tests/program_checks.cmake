@@ -36,6 +36,10 @@
 #                        after a failed write (strace); and, under strace, the first write
 #                        returning 0 a hundred times, which glibc's stream retries (exit status
 #                        0 and the whole report);
+#   terminal_hangup      a pseudo-terminal that hangs up while the program waits to write to it
+#                        (tests/hang_up.pl): as its standard output alone, the failure's status
+#                        and line with the reason; as the controlling terminal of the program's
+#                        own session too, ended by SIGHUP (status 129 in sh), silently;
 #   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
 #                        the last write failed with EIO, the close failing too, and the close with
 #                        EIO and with ENOSPC: exit status 1, the reason and the report's
@@ -247,6 +251,26 @@ elseif(check STREQUAL "reader_gone")
   else()
     expect_status("${status}" ${failure_status})
   endif()
+elseif(check STREQUAL "terminal_hangup")
+  # On a terminal the C library writes each line as it ends, and a failed write there shows only
+  # in the stream's error flag, whose reason must survive. The kernel sends SIGHUP to the session
+  # whose controlling terminal hangs up; the program leaves it to its default action, as cat does.
+  foreach(mode output controlling_output)
+    set(fault "a terminal that hangs up (hang_up.pl ${mode})")
+    execute_process(COMMAND perl ${CMAKE_CURRENT_LIST_DIR}/hang_up.pl ${mode} ${command}
+                    OUTPUT_VARIABLE result ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT result MATCHES "^status ([0-9]+)\n$")
+      fail("the program did not end, or not once the terminal hung up:\n${result}${err}")
+    endif()
+    if(mode STREQUAL "output")
+      expect_write_failure("${CMAKE_MATCH_1}" "${err}" "${reason_EIO}")
+    else()
+      expect_status("${CMAKE_MATCH_1}" 129)
+      if(NOT err STREQUAL "")
+        fail("the program wrote to standard error:\n${err}")
+      endif()
+    endif()
+  endforeach()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.
