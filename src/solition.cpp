@@ -7,17 +7,20 @@
 #include <string_view>
 
 #include "bracket_sequence.h"
-#include "failure_message.h"
 #include "run_report.h"
 
 namespace {
 
+// The words and the exit status of a failure, which cmake/failure_message.cmake gives.
+constexpr const char* failure_message = BRACKET_REPORT_FAILURE_MESSAGE;
+constexpr const char* failure_reason_separator = BRACKET_REPORT_FAILURE_REASON_SEPARATOR;
+constexpr int failure_status = BRACKET_REPORT_FAILURE_STATUS;
+
 // Ends the program after the first failed write, flush or close of standard output, with one line
-// that gives `reason` (an errno value, or 0 for none), in the words and with the exit status that
-// cmake/failure_message.cmake gives. std::_Exit, unlike exit or a return from main, leaves
-// standard output unflushed (POSIX's and Microsoft's C libraries say so): what a failed stream
-// still held would otherwise reach the destination after the bytes that were lost, and it would
-// no longer hold the report's beginning.
+// that gives `reason` (an errno value, or 0 for none). std::_Exit, unlike exit or a return from
+// main, leaves standard output unflushed (POSIX's and Microsoft's C libraries say so): what a
+// failed stream still held would otherwise reach the destination after the bytes that were lost,
+// and it would no longer hold the report's beginning.
 [[noreturn]] void end_unwritten(int reason) {
     // With no error number there is no reason to give: strerror(0) would say "Success".
     if (reason == 0) {
