@@ -102,7 +102,7 @@ packaged() {
 }
 
 # Runs PROGRAM as the build runs its programs and fails unless it exits 0, writes nothing to
-# standard error and prints exactly the kept report.
+# standard error and prints exactly the kept report (expect_run, in tools/check_helpers.sh).
 expect_report() {
   local program=$1 status=0 command=("${emulator[@]}")
   [[ -z "$no_emulator" ]] || skip "$no_emulator"
@@ -112,15 +112,8 @@ expect_report() {
     [[ -f "${command[-1]}" ]] || fail "$shipped_runner is not shipped beside $program"
   fi
   "${command[@]}" "$program" >"$scratch/printed" 2>"$scratch/printed.err" || status=$?
-  if ((status != 0)); then
-    cat "$scratch/printed.err" >&2
-    fail "$program exited with status $status"
-  fi
-  if [[ -s "$scratch/printed.err" ]]; then
-    cat "$scratch/printed.err" >&2
-    fail "$program wrote to standard error"
-  fi
-  cmp "$kept_report" "$scratch/printed" || fail "$program did not print $kept_report"
+  echo "$status" >"$scratch/printed.status"
+  expect_run "$scratch/printed" 0 "" "$kept_report" || fail "$program did not print the report"
 }
 
 # An ELF program is linked as the build links it, relocations are read-only after start

@@ -11,6 +11,11 @@
 
 namespace {
 
+// The words and the exit status of a failure, which cmake/failure_message.cmake gives.
+constexpr const char* failure_message = BRACKET_REPORT_FAILURE_MESSAGE;
+constexpr const char* failure_reason_separator = BRACKET_REPORT_FAILURE_REASON_SEPARATOR;
+constexpr int failure_status = BRACKET_REPORT_FAILURE_STATUS;
+
 // Ends the program after the first failed write, flush or close of standard output, with one line
 // that gives `reason` (an errno value, or 0 for none). std::_Exit, unlike exit or a return from
 // main, leaves standard output unflushed (POSIX's and Microsoft's C libraries say so): what a
@@ -19,13 +24,13 @@ namespace {
 [[noreturn]] void end_unwritten(int reason) {
     // With no error number there is no reason to give: strerror(0) would say "Success".
     if (reason == 0) {
-        std::fputs("bracket_report: the report could not be written\n", stderr);
+        std::fprintf(stderr, "%s\n", failure_message);
     } else {
-        std::fprintf(stderr, "bracket_report: the report could not be written: %s\n",
+        std::fprintf(stderr, "%s%s%s\n", failure_message, failure_reason_separator,
                      std::strerror(reason));
     }
     std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    std::_Exit(failure_status);
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
 # SPDX-License-Identifier: MIT
 # Runs COMMAND on a pseudo-terminal that hangs up while the command waits to write to it:
-#   perl hang_up.pl MODE COMMAND...
+#   perl hang_up.pl [--after SECONDS] MODE COMMAND...
 # MODE says what is on the terminal: "output" standard input and output (standard error stays
 # this script's), "all" standard error too, "controlling" all three, with the terminal the
-# controlling one of the command's own session. The terminal's output is stopped (as by Ctrl-S)
-# before the command starts, so the command's first write to it waits; once the command waits in a
-# call on descriptor 1 (or after 2 s where /proc does not tell), the terminal's other end is
-# closed. Prints "status N" (128 + the signal's number for a command that a signal ended) and
-# "core dumped" when it dumped core. Perl's core modules only, which Debian's perl-base has.
+# controlling one of the command's own session, and "controlling_output" the same with standard
+# error this script's. The terminal's output is stopped (as by Ctrl-S) before the command starts,
+# so the command's first write to it waits; once the command waits in a call on descriptor 1 (or
+# after 2 s where /proc does not tell), or SECONDS after it started where another process writes
+# for it (wine's console), the terminal's other end is closed. Prints "status N" (128 + the
+# signal's number for a command that a signal ended) and "core dumped" when it dumped core. Perl's
+# core modules only, which Debian's perl-base has.
 use strict;
 use warnings;
 use Fcntl qw(O_RDWR O_NOCTTY);
 use POSIX qw(setsid dup2 _exit WIFSIGNALED WTERMSIG WEXITSTATUS TCSANOW IXON);
 
+my $after;
+if (@ARGV >= 2 && $ARGV[0] eq '--after') {
+  (undef, $after) = splice(@ARGV, 0, 2);
+}
 my ($mode, @command) = @ARGV;
-die "usage: perl hang_up.pl output|all|controlling COMMAND...\n"
-  unless @command && $mode =~ /^(output|all|controlling)$/;
+die "usage: perl hang_up.pl [--after SECONDS] output|all|controlling|controlling_output COMMAND...\n"
+  unless @command && $mode =~ /^(output|all|controlling|controlling_output)$/
+  && (!defined $after || $after =~ /^[0-9]+$/);
 
 # Linux's ioctl numbers for unlocking a pseudo-terminal and reading its number.
 my $TIOCSPTLCK = 0x40045431;
@@ -38,14 +45,14 @@ my $pid = fork // die "fork: $!\n";
 if ($pid == 0) {
   close $master;
   my $flags = O_RDWR | O_NOCTTY;
-  if ($mode eq 'controlling') {
+  if ($mode =~ /^controlling/) {
     # A session's leader that opens a terminal without O_NOCTTY makes it the session's.
     setsid() or _exit(125);
     close $slave;
     $flags = O_RDWR;
     sysopen($slave, $terminal, $flags) or _exit(125);
   }
-  my @descriptors = $mode eq 'output' ? (0, 1) : (0, 1, 2);
+  my @descriptors = $mode =~ /output$/ ? (0, 1) : (0, 1, 2);
   for my $descriptor (@descriptors) {
     defined dup2(fileno $slave, $descriptor) or _exit(125);
   }
@@ -56,12 +63,17 @@ close $slave;
 # /proc/PID/syscall gives the call that the process waits in, then its arguments: the first is
 # its descriptor.
 my ($waiting, $ended) = (0, 0);
+if (defined $after) {
+  sleep $after;
+  $waiting = 1;
+}
 # Up to 10 s, in steps of 20 ms.
 for (my $step = 0; $step < 500; ++$step, select(undef, undef, undef, 0.02)) {
   if (waitpid($pid, POSIX::WNOHANG) == $pid) {
     $ended = 1;
     last;
   }
+  last if $waiting;
   my $line;
   if (open(my $call, '<', "/proc/$pid/syscall")) {
     $line = <$call>;

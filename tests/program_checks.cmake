@@ -9,14 +9,17 @@
 # and `script` (empty where they are not used), `emulator_logs_calls` (whether the emulator is
 # qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
 # the C library's fclose fails, with errno left alone, when close returns a positive number, as
-# glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), and `expected_program`
-# (what the platform says its programs are), `readelf`, `objdump` and `expected_link` (how
-# configuring said the program is linked).
+# glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), `failure_message`,
+# `failure_reason_separator` and `failure_status` (how the program ends when the report could not
+# be written, from cmake/failure_message.cmake), and `expected_program` (what the platform says
+# its programs are), `readelf`, `objdump` and `expected_link` (how configuring said the program is
+# linked).
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
 #                        that waits in a pipe left open and must stay unread;
-#   full_device          standard output on /dev/full: exit status 1 and one line with the reason;
+#   full_device          standard output on /dev/full: exit status 1 and one line with the reason,
+#                        in the words written here, the one check that pins them;
 #   closed               standard output closed: the same, "Bad file descriptor";
 #   reader_gone          standard output a pipe with no reader: ended by SIGPIPE (status 141 in
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
@@ -33,6 +36,10 @@
 #                        after a failed write (strace); and, under strace, the first write
 #                        returning 0 a hundred times, which glibc's stream retries (exit status
 #                        0 and the whole report);
+#   terminal_hangup      a pseudo-terminal that hangs up while the program waits to write to it
+#                        (tests/hang_up.pl): as its standard output alone, the failure's status
+#                        and line with the reason; as the controlling terminal of the program's
+#                        own session too, ended by SIGHUP (status 129 in sh), silently;
 #   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
 #                        the last write failed with EIO, the close failing too, and the close with
 #                        EIO and with ENOSPC: exit status 1, the reason and the report's
@@ -61,14 +68,14 @@ function(expect_status status expected)
   endif()
 endfunction()
 
-# Exit status 1 and exactly one line on standard error that gives `reason`, any reason where
-# `reason` is empty, or none where it is "<none>".
+# The failure's exit status and exactly one line on standard error that gives `reason`, any
+# reason where `reason` is empty, or none where it is "<none>".
 function(expect_write_failure status err reason)
-  expect_status("${status}" 1)
+  expect_status("${status}" ${failure_status})
   string(REPLACE "\r\n" "\n" err "${err}")
-  set(start "bracket_report: the report could not be written: ")
+  set(start "${failure_message}${failure_reason_separator}")
   if(reason STREQUAL "<none>")
-    set(expected "bracket_report: the report could not be written\n")
+    set(expected "${failure_message}\n")
     if(err STREQUAL expected)
       return()
     endif()
@@ -185,6 +192,12 @@ elseif(check STREQUAL "arguments_and_input")
   endif()
   expect_report(${work}/out)
 elseif(check STREQUAL "full_device")
+  # The words and the status, pinned: every other check reads them from
+  # cmake/failure_message.cmake, so a change there fails here alone, and the documents that give
+  # the exit statuses (packaging/exit_status.cmake) are to follow it.
+  set(failure_message "bracket_report: the report could not be written")
+  set(failure_reason_separator ": ")
+  set(failure_status 1)
   execute_process(COMMAND ${command} OUTPUT_FILE /dev/full ERROR_VARIABLE err
                   RESULT_VARIABLE status TIMEOUT ${run_bound})
   expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
@@ -236,8 +249,28 @@ elseif(check STREQUAL "reader_gone")
   if(sigpipe_ends)
     expect_status("${status}" 141)
   else()
-    expect_status("${status}" 1)
+    expect_status("${status}" ${failure_status})
   endif()
+elseif(check STREQUAL "terminal_hangup")
+  # On a terminal the C library writes each line as it ends, and a failed write there shows only
+  # in the stream's error flag, whose reason must survive. The kernel sends SIGHUP to the session
+  # whose controlling terminal hangs up; the program leaves it to its default action, as cat does.
+  foreach(mode output controlling_output)
+    set(fault "a terminal that hangs up (hang_up.pl ${mode})")
+    execute_process(COMMAND perl ${CMAKE_CURRENT_LIST_DIR}/hang_up.pl ${mode} ${command}
+                    OUTPUT_VARIABLE result ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT result MATCHES "^status ([0-9]+)\n$")
+      fail("the program did not end, or not once the terminal hung up:\n${result}${err}")
+    endif()
+    if(mode STREQUAL "output")
+      expect_write_failure("${CMAKE_MATCH_1}" "${err}" "${reason_EIO}")
+    else()
+      expect_status("${CMAKE_MATCH_1}" 129)
+      if(NOT err STREQUAL "")
+        fail("the program wrote to standard error:\n${err}")
+      endif()
+    endif()
+  endforeach()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.

@@ -193,13 +193,13 @@ void PrintTo(const unwritable_destination& row, std::ostream* out) { *out << row
 
 class unwritable_report : public testing::TestWithParam<unwritable_destination> {};
 
-// A report that cannot be written in full ends in exit status 1 and one line on standard error
-// that says why, and whatever reached a reader is the start of the report.
+// A report that cannot be written in full ends in the failure's exit status and one line on
+// standard error that says why, and whatever reached a reader is the start of the report.
 TEST_P(unwritable_report, fails_with_one_line_that_says_why) {
     const program_run run = run_program(GetParam().target);
-    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.exit_status, failure_status);
     const std::string err = without_crlf(run.err);
-    const std::string start = "bracket_report: the report could not be written: ";
+    const std::string start = std::string(failure_message) + failure_reason_separator;
     ASSERT_GT(err.size(), start.size() + 1) << err;
     EXPECT_EQ(err.substr(0, start.size()), start) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;

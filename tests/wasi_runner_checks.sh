@@ -1,10 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # What the WebAssembly runner does to its caller's descriptors and with what the host gives it:
-#   sh wasi_runner_checks.sh CHECK KEPT_REPORT REASON_EIO STRACE|- RUNNER_COMMAND... PROGRAM
-# where RUNNER_COMMAND ends with the runner, and CHECK is one of
+#   sh wasi_runner_checks.sh CHECK UNDER_TEST STRACE|- RUNNER_COMMAND... PROGRAM
+# where UNDER_TEST is the build's program_under_test.sh (the kept report, the C library's words for
+# EIO and EBADF, and how the program ends when the report could not be written), RUNNER_COMMAND
+# ends with the runner, and CHECK is one of
 #   usage               no module, and a module that is not there: the runner's exit status 2
 #                       and its one line;
+#   closed_output       standard output closed, which Node.js replaces with /dev/null before the
+#                       runner starts and the runner gives the program back closed: the failure's
+#                       status and line with "Bad file descriptor"; and a /dev/null that the shell
+#                       opened: exit status 0 and nothing on standard error;
 #   readme              each command of README.txt (BRACKET_REPORT_WASI_README) that runs the
 #                       module, run in a folder of the module and the runner alone: exit status 0
 #                       and the whole report, on standard output or in the file it names;
@@ -14,18 +20,20 @@
 #   next_writer         the descriptor flags of that pipe are the same after the runner as before
 #                       it, and a large file written after it all arrives;
 #   zero_write          writes into a file that take nothing (by strace, from the first write on
-#                       and from the second on): exit status 1 with "I/O error", and what the
+#                       and from the second on): the failure with "I/O error", and what the
 #                       file holds is a prefix of the report;
 #   hangup_output, hangup_all, hangup_controlling
 #                       a terminal that hangs up while the program waits to write to it
 #                       (tests/hang_up.pl, in its mode "output", "all" or "controlling"): the
-#                       program's exit status 1, or SIGHUP's 129, and no core dump; where standard
+#                       program's failure, or SIGHUP's 129, and no core dump; where standard
 #                       error is not on the terminal, it holds the program's line alone.
 # Each check runs in a scratch folder and compares whole outputs and statuses. Exit status 77 is a
 # skip (strace cannot trace here), or a failure where BRACKET_REPORT_NO_SKIP is set.
+# The variables that UNDER_TEST sets are read here:
+# shellcheck disable=SC2154
 set -u
-check=$1 kept_report=$2 reason_eio=$3 strace=$4
-shift 4
+check=$1 under_test=$2 strace=$3
+shift 3
 # The program is the last argument, and the runner the one before it.
 count=$#
 i=1
@@ -38,13 +46,15 @@ program=$1
 shift
 for runner; do :; done
 here=$(cd "$(dirname "$0")" && pwd)
-# The one skip of every check.
+# The one skip of every check, and the judge of a run.
 . "$here/../tools/check_helpers.sh"
+# shellcheck source=/dev/null
+. "$under_test"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 failed=0
-report_line="bracket_report: the report could not be written: $reason_eio"
+report_line=$failure_message$failure_reason_separator$reason_EIO
 
 fail() {
   printf '%s\n' "$*"
@@ -58,8 +68,7 @@ same() {
 }
 
 # Runs the program on a pipe of 4 KiB, non-blocking where $1 is "nonblocking", whose reader
-# starts a second late; the status goes to "status", standard error to "err", the pipe's bytes to
-# "out".
+# starts a second late, and records the run in "out" as expect_run reads it.
 late_reader() {
   pipe_mode=$1
   shift
@@ -71,8 +80,8 @@ late_reader() {
       if (shift eq "nonblocking") {
         fcntl(STDOUT, F_SETFL, fcntl(STDOUT, F_GETFL, 0) | O_NONBLOCK) or die "F_SETFL: $!\n";
       }
-      exec @ARGV or die "$ARGV[0]: $!\n"' "$pipe_mode" "$@" 2>err
-    echo $? >status
+      exec @ARGV or die "$ARGV[0]: $!\n"' "$pipe_mode" "$@" 2>out.err
+    echo $? >out.status
   } | {
     sleep 1
     cat >out
@@ -97,6 +106,16 @@ case $check in
     esac
     [ "$(wc -l <err)" = 1 ] || fail "a missing module: $(wc -l <err) lines on standard error"
     ;;
+  closed_output)
+    : >out
+    "$@" "$program" >&- 2>out.err
+    echo $? >out.status
+    expect_run out "$failure_status" "$failure_message$failure_reason_separator$reason_EBADF" \
+      /dev/null || fail "standard output closed"
+    "$@" "$program" >/dev/null 2>out.err
+    echo $? >out.status
+    expect_run out 0 "" /dev/null || fail "standard output on /dev/null"
+    ;;
   readme)
     readme=${BRACKET_REPORT_WASI_README:?the README.txt to read}
     mkdir package
@@ -106,25 +125,21 @@ case $check in
     [ "$(wc -l <commands)" -ge 1 ] || fail "$readme has no command that runs the module"
     while IFS= read -r command; do
       rm -f package/report.txt
-      (cd package && sh -c "$command") >out 2>err
-      status=$?
-      [ $status = 0 ] || fail "$command: exit status $status, not 0"
-      [ -s err ] && fail "$command: standard error: $(cat err)"
+      (cd package && sh -c "$command") >out 2>out.err
+      echo $? >out.status
+      # A command that names a file for the report leaves standard output empty.
       if [ -e package/report.txt ]; then
         [ -s out ] && fail "$command: standard output and report.txt"
-        same package/report.txt "$kept_report" "$command: report.txt"
-      else
-        same out "$kept_report" "$command: standard output"
+        mv package/report.txt out
       fi
+      expect_run out 0 "" "$kept_report" || fail "$command"
     done <commands
     ;;
   late_reader | nonblocking_caller)
     mode=blocking
     [ "$check" = nonblocking_caller ] && mode=nonblocking
     late_reader $mode "$@" "$program"
-    [ "$(cat status)" = 0 ] || fail "exit status $(cat status), not 0"
-    [ -s err ] && fail "standard error: $(cat err)"
-    same out "$kept_report" "the pipe's bytes"
+    expect_run out 0 "" "$kept_report" || fail "on a pipe whose reader starts late"
     ;;
   next_writer)
     # A writer after the runner: its flags, read through a copy of the descriptor (the writer's
@@ -137,8 +152,8 @@ case $check in
     cat "$kept_report" large >expected
     {
       sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_before
-      "$@" "$program" 2>err
-      echo $? >status
+      "$@" "$program" 2>out.err
+      echo $? >out.status
       sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/3 3>&1 >flags_after
       cat large 2>cat_err
       echo $? >cat_status
@@ -149,10 +164,8 @@ case $check in
     [ -s flags_before ] || fail "no flags were read from /proc/self/fdinfo"
     [ "$(cat flags_after)" = "$(cat flags_before)" ] ||
       fail "the pipe's flags: $(cat flags_before) before the runner, $(cat flags_after) after it"
-    [ "$(cat status)" = 0 ] || fail "the runner's exit status $(cat status), not 0"
-    [ -s err ] && fail "the runner's standard error: $(cat err)"
+    expect_run out 0 "" expected || fail "the runner, and a large file after it"
     [ "$(cat cat_status)" = 0 ] || fail "cat's exit status $(cat cat_status): $(cat cat_err)"
-    same out expected "the report and the large file"
     ;;
   zero_write)
     [ "$strace" != - ] || skip "writes that take nothing need strace (on Debian: apt-get install strace)"
@@ -162,17 +175,15 @@ case $check in
         *) fail "strace failed: $refusal" ;;
       esac
     fi
-    printf '%s\n' "$report_line" >expected_err
     for first in 1 2; do
       : >out
       # Only the calls on the file are traced, so only the program's writes take nothing.
       timeout 20 "$strace" -f -qq -o /dev/null -P "$scratch/out" -e trace=write,writev \
-        -e inject=write,writev:retval=0:when=$first+ "$@" "$program" >out 2>err
-      status=$?
-      [ $status = 1 ] || fail "writes taking nothing from write $first on: exit status $status, not 1"
-      same err expected_err "writes taking nothing from write $first on: standard error"
+        -e inject=write,writev:retval=0:when=$first+ "$@" "$program" >out 2>out.err
+      echo $? >out.status
       head -c "$(wc -c <out)" "$kept_report" >prefix
-      same out prefix "writes taking nothing from write $first on: the file, as a prefix"
+      expect_run out "$failure_status" "$report_line" prefix ||
+        fail "writes taking nothing from write $first on, the file a prefix of the report"
     done
     [ -s out ] || fail "writes taking nothing from the second on: the file is empty"
     ;;
@@ -181,10 +192,13 @@ case $check in
     timeout 60 perl "$here/hang_up.pl" "${check#hangup_}" "$@" "$program" >result 2>err
     result=$(cat result)
     case $result in
-      "status 1")
+      "status $failure_status")
         [ "$check" = hangup_output ] && printf '%s\n' "$report_line" >expected_err ;;
       "status 129") ;;
-      *) fail "$(printf 'on a terminal that hung up: not exit status 1 or 129, but:\n%s' "$result")" ;;
+      *)
+        fail "$(printf 'on a terminal that hung up: not exit status %s or 129, but:\n%s' \
+          "$failure_status" "$result")"
+        ;;
     esac
     [ -f expected_err ] || : >expected_err
     same err expected_err "on a terminal that hung up ($result), standard error [$(cat err)]"

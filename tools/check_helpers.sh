@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 # What the shell checks share, sourced by each of them (tools/check_documents, tools/measure_costs,
-# packaging/package_checks.sh, .ci/run, the program tests' probes): one way to skip, one reader of
-# a document's commands by their markers, one reading of how an ELF program is linked, and the
-# documents' way of writing numbers. It is POSIX sh, so that sh and bash both source it; each
-# function says what went wrong on standard error and returns 1, and leaves the caller to end as it
-# ends. Their variables are local, which dash and bash both allow.
+# packaging/package_checks.sh, .ci/run, the program tests' probes and shell checks): one way to
+# skip, one judge of how a run of the program ended, one reader of a document's commands by their
+# markers, one reading of how an ELF program is linked, and the documents' way of writing numbers.
+# It is POSIX sh, so that sh and bash both source it; each function says what went wrong on
+# standard error and returns 1, and leaves the caller to end as it ends. Their variables are local,
+# which dash and bash both allow.
 
 # Skips the check, saying why, with exit status 77, which the tests take for a skip
 # (SKIP_RETURN_CODE); where BRACKET_REPORT_NO_SKIP is set, as CI sets it, every tool a check
@@ -16,6 +17,36 @@ skip() {
   fi
   printf 'skipped: %s\n' "$*"
   exit 77
+}
+
+# Whether a run ended as expected, as it is recorded in the file OUT (what it wrote to standard
+# output), OUT.err (to standard error) and OUT.status (its exit status): exit status STATUS,
+# standard error the one line LINE, or nothing where LINE is empty ("\r" not counted, which a
+# Windows program writes before "\n"), and standard output the bytes of the file EXPECTED. A run
+# of the report is `expect_run OUT 0 "" KEPT_REPORT`.
+expect_run() {
+  local out="$1" status="$2" line="$3" expected="$4" ended wrong=0
+  ended=$(cat "$out.status")
+  if [ "$ended" != "$status" ]; then
+    printf 'the exit status is %s, not %s\n' "$ended" "$status" >&2
+    wrong=1
+  fi
+  if [ -n "$line" ]; then
+    printf '%s\n' "$line" >"$out.expected_err"
+  else
+    : >"$out.expected_err"
+  fi
+  if ! tr -d '\r' <"$out.err" | cmp -s - "$out.expected_err"; then
+    printf 'standard error should be\n  %s\nbut it is\n  %s\n' "${line:-(nothing)}" \
+      "$(cat "$out.err")" >&2
+    wrong=1
+  fi
+  if ! cmp -s "$out" "$expected"; then
+    printf 'standard output (%s bytes, in %s) is not the %s bytes of %s\n' "$(wc -c <"$out")" \
+      "$out" "$(wc -c <"$expected")" "$expected" >&2
+    wrong=1
+  fi
+  return $wrong
 }
 
 # The command of a document (FILE) named NAME: the lines of the code block right after its
