@@ -4,21 +4,22 @@
 # status is given by exit_status(STATUS KINDS TEXT), with the kinds of platform whose programs end
 # with it, what it means on one kind alone by exit_status_note(STATUS KIND TEXT), and what it
 # means there instead by exit_status_text(STATUS KIND TEXT). The kinds
-# are those of tools/platforms.cmake (linux, windows, wasi, baremetal); code is in `backticks`.
+# are those of tools/platforms.cmake (linux, windows, wasi, baremetal); code is in `backticks`. A
+# failed report's status is the program's, failure_status (cmake/failure_message.cmake).
 exit_status(0 "linux windows wasi baremetal"
   "The whole report was written, and standard output was closed without an error.")
-exit_status(1 "linux windows wasi baremetal"
+exit_status(${failure_status} "linux windows wasi baremetal"
   "The report could not be written in full, or closing standard output failed; one line on
   standard error says why. The program stops at the first write that fails, so what standard
   output got is the report's beginning, up to that write.")
-exit_status_note(1 linux
+exit_status_note(${failure_status} linux
   "Standard output closed, a full disk and a terminal that hung up (\"Input/output error\", see
   `129`) are such failures; the reason is the C library's, in English.")
-exit_status_note(1 windows
+exit_status_note(${failure_status} windows
   "Standard output closed, a full disk and a program reading the output that went away are such
   failures; the line gives the reason that the C runtime (`msvcrt.dll`) sets in `errno` when its
   first write fails.")
-exit_status_note(1 wasi
+exit_status_note(${failure_status} wasi
   "Standard output closed, a full disk, a file past the size limit of `ulimit -f` and a reader
   that went away are such failures: Node.js ignores `SIGPIPE` and `SIGXFSZ`, so the program gets
   the error, \"Broken pipe\" or \"File too large\", rather than being ended by the signal. When
@@ -26,9 +27,9 @@ exit_status_note(1 wasi
   `1`.")
 # Semihosting has no close of the host's standard output, and no error number for a write.
 exit_status_text(0 baremetal "The whole report was written.")
-exit_status_text(1 baremetal
+exit_status_text(${failure_status} baremetal
   "The report could not be written in full; one line on standard error says so.")
-exit_status_note(1 baremetal
+exit_status_note(${failure_status} baremetal
   "A full disk, a closed standard output and a reader that went away (qemu ignores `SIGPIPE`) are
   such failures. A semihosting write gives no error number, so the line gives a reason only where
   the C library has one of its own, and otherwise says only that the write failed. When standard

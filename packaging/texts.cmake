@@ -31,6 +31,11 @@ function(exit_status_note status kind text)
   set(texts_exit_status_${status}_note_${kind} "${text}" PARENT_SCOPE)
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/description.cmake)
+# The status of a failed report is the program's own (failure_status), which the build has read
+# already; a script reads it here.
+if(NOT DEFINED failure_status)
+  include(${CMAKE_CURRENT_LIST_DIR}/../cmake/failure_message.cmake)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/exit_status.cmake)
 
 # TEXT's words in STYLE: `code` stays in Markdown, is bold in groff (with its hyphens as minus
