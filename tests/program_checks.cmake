@@ -13,7 +13,7 @@
 # `failure_reason_separator` and `failure_status` (how the program ends when the report could not
 # be written, from cmake/failure_message.cmake), and `expected_program` (what the platform says
 # its programs are), `readelf`, `objdump` and `expected_link` (how configuring said the program is
-# linked).
+# linked), and `host_cc` (the host's C compiler, for the short writes' shim).
 # CHECK is one of
 #   report               exit status 0, nothing on standard error, and the kept report's bytes;
 #   arguments_and_input  the same, given arguments, environment variables, and standard input
@@ -44,6 +44,10 @@
 #                        the last write failed with EIO, the close failing too, and the close with
 #                        EIO and with ENOSPC: exit status 1, the reason and the report's
 #                        beginning;
+#   short_writes         bare metal: the emulator's writes made short by tests/short_write.c,
+#                        built with `host_cc`: 7 bytes a write gives the whole report; a host that
+#                        takes nothing from the start, or after 1,000 bytes, gives the failure and
+#                        the report's beginning;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
@@ -269,6 +273,49 @@ elseif(check STREQUAL "terminal_hangup")
       if(NOT err STREQUAL "")
         fail("the program wrote to standard error:\n${err}")
       endif()
+    endif()
+  endforeach()
+elseif(check STREQUAL "short_writes")
+  # The emulator's writes to standard output made short by tests/short_write.c: at most 7 bytes a
+  # write must still give the whole report; a host that takes nothing after 1,000 bytes, or from
+  # the start, gives the failure and the report's beginning, without writing on for ever.
+  execute_process(COMMAND ${host_cc} -shared -fPIC -o ${work}/short_write.so
+                          ${CMAKE_CURRENT_LIST_DIR}/short_write.c -ldl
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    fail("the shim could not be built with ${host_cc}:\n${err}")
+  endif()
+  file(READ ${kept_report} reference)
+  set(destination file)
+  # Each case is the most a write takes, and the bytes after which the host takes nothing, if any.
+  foreach(case 7:any 7:1000 0:any)
+    string(REPLACE ":" ";" case ${case})
+    list(GET case 0 most)
+    list(GET case 1 total)
+    set(limits SHORT_WRITE_MAX=${most})
+    set(fault "a host that takes at most ${most} bytes a write")
+    if(total STREQUAL "any")
+      set(total "")
+    else()
+      list(APPEND limits SHORT_WRITE_TOTAL=${total})
+      string(APPEND fault ", and nothing after ${total}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${work}/short_write.so ${limits}
+                            ${command}
+                    OUTPUT_FILE ${work}/out ERROR_VARIABLE err RESULT_VARIABLE status
+                    TIMEOUT ${run_bound})
+    if(most EQUAL 0 OR NOT total STREQUAL "")
+      expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
+      if(most EQUAL 0)
+        set(total 0)
+      endif()
+      expect_beginning(${work}/out ${total})
+    else()
+      if(NOT err STREQUAL "")
+        fail("the program wrote to standard error:\n${err}")
+      endif()
+      expect_status("${status}" 0)
+      expect_report(${work}/out)
     endif()
   endforeach()
 elseif(check STREQUAL "write_faults" AND wasi_fault)
