@@ -62,3 +62,45 @@ else()
   set_tests_properties(package_build_environment_dpkg PROPERTIES LABELS package)
 endif()
 list(APPEND package_tests package_build_environment_dpkg)
+
+# The package test package_build_environment_traced (labels package and slow): this build made
+# again in the build folder under strace, from this checkout with this build's settings, and the
+# package of every program that it ran named by the record it writes
+# (packaging/build_environment_trace.sh). It is the native release's alone, which runs the most
+# programs (rpmbuild's among them), since tracing a whole build again takes a minute.
+find_program(BRACKET_REPORT_CHECK_strace_environment strace)
+if(CMAKE_CROSSCOMPILING)
+  return()
+elseif(NOT BRACKET_REPORT_CHECK_dpkg_query_environment)
+  add_skipped_test(package_build_environment_traced
+                   "dpkg-query was not found at configure (on Debian: apt-get install dpkg)"
+                   LABELS "package;slow")
+elseif(NOT BRACKET_REPORT_CHECK_strace_environment)
+  add_skipped_test(package_build_environment_traced
+                   "strace was not found at configure (on Debian: apt-get install strace)"
+                   LABELS "package;slow")
+elseif(NOT source_checkout)
+  add_skipped_test(package_build_environment_traced
+                   "${PROJECT_SOURCE_DIR} is no git checkout, whose build runs git too"
+                   LABELS "package;slow")
+else()
+  set(traced_settings -G ${CMAKE_GENERATOR})
+  get_cmake_property(cache_names CACHE_VARIABLES)
+  foreach(cache_name IN LISTS cache_names)
+    get_property(cache_type CACHE ${cache_name} PROPERTY TYPE)
+    # The build's options, and its compilers and toolchain file; not the tools found.
+    if((cache_name MATCHES "^(BRACKET_REPORT_.*|BUILD_TESTING|CMAKE_BUILD_TYPE)$"
+        AND cache_type MATCHES "^(BOOL|STRING)$")
+       OR cache_name MATCHES "^(CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_TOOLCHAIN_FILE)$")
+      list(APPEND traced_settings "-D${cache_name}:${cache_type}=$CACHE{${cache_name}}")
+    endif()
+  endforeach()
+  add_test(NAME package_build_environment_traced
+           COMMAND ${BRACKET_REPORT_BASH} ${CMAKE_CURRENT_LIST_DIR}/build_environment_trace.sh
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package_checks/traced_build
+                   ${CMAKE_COMMAND} ${BRACKET_REPORT_CHECK_strace_environment}
+                   ${BRACKET_REPORT_CHECK_dpkg_query_environment} ${traced_settings})
+  set_tests_properties(package_build_environment_traced PROPERTIES LABELS "package;slow"
+                       TIMEOUT 900)
+endif()
+list(APPEND package_tests package_build_environment_traced)
