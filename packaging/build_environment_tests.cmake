@@ -64,25 +64,20 @@ endif()
 list(APPEND package_tests package_build_environment_dpkg)
 
 # The package test package_build_environment_traced (labels package and slow): this build made
-# again in the build folder under strace, from this checkout with this build's settings, and the
+# again in the build folder under strace, from this source with this build's settings, and the
 # package of every program that it ran named by the record it writes
-# (packaging/build_environment_trace.sh). It is the native release's alone, which runs the most
-# programs (rpmbuild's among them), since tracing a whole build again takes a minute.
+# (packaging/build_environment_trace.sh); a git checkout's build runs git too. It is the native
+# release's alone, which runs the most programs (rpmbuild's among them), since tracing a whole
+# build again takes a minute.
 find_program(BRACKET_REPORT_CHECK_strace_environment strace)
 if(CMAKE_CROSSCOMPILING)
   return()
 elseif(NOT BRACKET_REPORT_CHECK_dpkg_query_environment)
   add_skipped_test(package_build_environment_traced
-                   "dpkg-query was not found at configure (on Debian: apt-get install dpkg)"
-                   LABELS "package;slow")
+                   "dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
 elseif(NOT BRACKET_REPORT_CHECK_strace_environment)
   add_skipped_test(package_build_environment_traced
-                   "strace was not found at configure (on Debian: apt-get install strace)"
-                   LABELS "package;slow")
-elseif(NOT source_checkout)
-  add_skipped_test(package_build_environment_traced
-                   "${PROJECT_SOURCE_DIR} is no git checkout, whose build runs git too"
-                   LABELS "package;slow")
+                   "strace was not found at configure (on Debian: apt-get install strace)")
 else()
   set(traced_settings -G ${CMAKE_GENERATOR})
   get_cmake_property(cache_names CACHE_VARIABLES)
@@ -100,7 +95,7 @@ else()
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package_checks/traced_build
                    ${CMAKE_COMMAND} ${BRACKET_REPORT_CHECK_strace_environment}
                    ${BRACKET_REPORT_CHECK_dpkg_query_environment} ${traced_settings})
-  set_tests_properties(package_build_environment_traced PROPERTIES LABELS "package;slow"
-                       TIMEOUT 900)
+  set_tests_properties(package_build_environment_traced PROPERTIES TIMEOUT 900)
 endif()
+set_tests_properties(package_build_environment_traced PROPERTIES LABELS "package;slow")
 list(APPEND package_tests package_build_environment_traced)

@@ -5,8 +5,7 @@
 # in every process); the Debian package that owns each must be in the Installed-Build-Depends of
 # the record that build writes. Lists the programs and their packages:
 #   build_environment_trace.sh SOURCE FOLDER CMAKE STRACE DPKG_QUERY [CONFIGURE_ARGUMENT...]
-# SOURCE is a git checkout, so that the source tarball is made too. Exit status 0 when the record
-# names every package, 1 otherwise.
+# Exit status 0 when the record names every package, 1 otherwise.
 set -euo pipefail
 source=$1 folder=$2 cmake=$3 strace=$4 dpkg_query=$5
 shift 5

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The package test package_sbom_identity_KIND, run as a script (cmake -P) with sbom (the SBOM
-# beside a package) and source_tarball (the release's, where this build makes one): what a scanner
-# matches the SBOM by is there and well formed. Needs nothing but CMake.
-# - The program has a package URL and a supplier, and its source distribution a SHA-256 hash,
-#   that of the release's source tarball where there is one.
+# beside a package), source_tarball (the release's, where this build makes one), source_checkout
+# and notice_parts (the names of the notices' parts): what a scanner matches the SBOM by is there
+# and well formed. Needs nothing but CMake.
+# - The program has a package URL and a supplier, and its source distribution a SHA-256 hash
+#   where the build is of a git checkout (source_checkout), that of the release's source tarball
+#   where this build makes one.
 # - Each library has a version and a package URL in the canonical form of the purl format, read
 #   here by a parser of that format's own rules; a Debian package's URL names it by its name,
 #   version and architecture, and its source package by the "upstream" qualifier as Syft and Grype
@@ -172,7 +174,9 @@ foreach(index RANGE ${last})
     endif()
   endif()
 endforeach()
-if(NOT source_hash MATCHES "^[0-9a-f]+$")
+# A build from a git checkout hashes its commit's source tarball; one from an unpacked tarball
+# has none to hash.
+if(source_checkout AND NOT source_hash MATCHES "^[0-9a-f]+$")
   fail("the program's source distribution has no SHA-256 hash")
 endif()
 if(source_tarball AND EXISTS "${source_tarball}")

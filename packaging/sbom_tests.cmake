@@ -55,7 +55,8 @@ endif()
 foreach(kind IN LISTS package_kinds)
   add_test(NAME package_sbom_identity_${kind}
            COMMAND ${CMAKE_COMMAND} -D sbom=${package_${kind}}.cdx.json
-                   -D source_tarball=${source_tarball} "-D notice_parts=${sbom_notice_parts}"
+                   -D source_tarball=${source_tarball} -D source_checkout=${source_checkout}
+                   "-D notice_parts=${sbom_notice_parts}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/sbom_identity_check.cmake)
   set_tests_properties(package_sbom_identity_${kind} PROPERTIES LABELS package)
   if(sbom_schema_skip)
