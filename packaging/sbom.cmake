@@ -3,16 +3,17 @@
 # program, its version and licence and the hashes of every file the package ships, and each
 # component the program carries (packaging/third_party.cmake's sbom_components, the data the
 # notices are written from) with its Debian package, source package, licence, supplier and where
-# its source is kept, and inside each the parts of the notices that come from it. packaging/sbom_write.cmake writes it once CPack has made the packages, from
-# the packaged bytes. Included from packaging/package.cmake before CPack, after
-# packaging/third_party.cmake.
+# its source is kept, and inside each the parts of the notices that come from it; and the source
+# tarball, by its SHA-256. packaging/sbom_write.cmake writes it once CPack has made the packages,
+# from the packaged bytes. Included from packaging/package.cmake before CPack, after
+# packaging/third_party.cmake (whose all_files, owned_files and owners are the components'
+# libraries and their Debian packages).
 set(CPACK_BRACKET_REPORT_SBOM_PROGRAM "${PROJECT_NAME}|${PROJECT_VERSION}|MIT|${package_name}-${PROJECT_VERSION}.tar.gz")
 set(CPACK_BRACKET_REPORT_SBOM_COMPONENTS "${sbom_components}")
 # The parts of the program under licences of their own, each with its copyright line and the
 # Debian packages it comes from: those whose library archives hold a member that the notices
 # attribute to it (member_attributions, the first that matches, as the link map check reads them),
 # found by listing the archives. A part is name|copyright|licence|packages (between ",").
-set(part_packages "")
 foreach(file IN LISTS all_files)
   list(FIND owned_files "${file}" at)
   if(at LESS 0 OR NOT CMAKE_AR)

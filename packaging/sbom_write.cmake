@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Run by CPack once it has made the packages (CPACK_POST_BUILD_SCRIPTS), after
 # package_order.cmake, so that it reads the final bytes: writes PACKAGE.cdx.json, a CycloneDX 1.6
-# SBOM, beside each package (packaging/sbom.cmake says what it holds). The same packages give the
-# same document: its serial number is a name-based UUID of its content, and its time is the
+# SBOM, beside each package (packaging/sbom.cmake says what it holds), its package URLs in the
+# purl format's canonical form. The same packages give the same document: its serial number is a name-based UUID of its content, and its time is the
 # packages' date (SOURCE_DATE_EPOCH), or none where the packages have none.
 
 # VARIABLE, set to TEXT as a JSON string.
