@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The record of the build's environment, beside the packages: NAME.buildinfo (NAME the packages'
-# own, as packaging/package.cmake gives it), in the fields of Debian's .buildinfo files
-# (deb-buildinfo(5)) that fit a build made outside dpkg-buildpackage. Its Installed-Build-Depends
-# names, with their versions, the Debian packages that own what made the bytes (the compilers
-# and the programs they run, the linker and binutils, the libraries and headers the program is
-# built from, CMake, Ninja and the tools that make the packages), and every package those depend
+# own, as packaging/package.cmake gives it), a Debian .buildinfo file (deb-buildinfo(5)) of a
+# build made outside dpkg-buildpackage: the checksums (MD5, SHA-1, SHA-256) and sizes of the
+# release's files (the packages, their SBOMs and the source tarball; the checksums file names the
+# record), the date (Build-Date, the packages' SOURCE_DATE_EPOCH), what taints the machine as dpkg
+# tells it, and Installed-Build-Depends: with their versions, every Essential package, the Debian
+# packages that own what made the bytes and the programs the build runs (the compilers and the
+# programs they run, the linker and binutils, the libraries and headers the program is built
+# from, CMake, Ninja, git and the tools that make the packages), and every package those depend
 # on, as Debian's own .buildinfo does. packaging/build_environment_write.cmake writes it once
 # CPack has made the packages, asking dpkg then. Included from packaging/package.cmake before
 # CPack, after packaging/third_party.cmake (which sets all_files, the components' libraries).
@@ -37,12 +40,33 @@ foreach(header IN LISTS header_list)
   endif()
 endforeach()
 list(APPEND environment_files ${all_files})
-foreach(tool dpkg-deb tar gzip rpmbuild)
+# The other programs that the build runs, as tracing a release build's execve calls finds them
+# (strace -f -e trace=execve): git, which dates the packages and makes the source tarball; ar,
+# tar and gzip, which put the packages in order; dpkg's modules, which the record's script asks
+# what taints the machine; and the programs rpmbuild's scripts run on the packaged files, file
+# and eu-elfclassify among them. The Essential packages' programs (the shells, coreutils, sed,
+# grep, find), which run too, are named with every Essential package.
+set(environment_tools dpkg-deb tar gzip)
+if(source_checkout)
+  list(APPEND environment_files ${BRACKET_REPORT_GIT})
+endif()
+if(make_rpm)
+  list(APPEND environment_tools rpmbuild file eu-elfclassify)
+endif()
+foreach(tool IN LISTS environment_tools)
   find_program(environment_tool_${tool} ${tool})
   if(environment_tool_${tool})
     list(APPEND environment_files "${environment_tool_${tool}}")
   endif()
 endforeach()
+find_program(environment_perl perl)
+if(environment_perl)
+  execute_process(COMMAND ${environment_perl} -MDpkg::Vendor -e "print \$INC{'Dpkg/Vendor.pm'}"
+                  OUTPUT_VARIABLE dpkg_vendor_module ERROR_QUIET)
+  if(IS_ABSOLUTE "${dpkg_vendor_module}" AND EXISTS "${dpkg_vendor_module}")
+    list(APPEND environment_files "${dpkg_vendor_module}")
+  endif()
+endif()
 set(resolved "")
 foreach(file IN LISTS environment_files)
   file(REAL_PATH "${file}" file)

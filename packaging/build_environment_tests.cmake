@@ -2,12 +2,21 @@
 # The package test package_build_environment: the record of the build's environment beside the
 # packages (packaging/build_environment.cmake) names each package at the version dpkg has
 # installed, and names the owners of the compiler, the linker, CMake and the libraries the
-# program carries. Included from packaging/package_tests.cmake.
+# program carries and the programs the build runs. Included from packaging/package_tests.cmake.
 if(NOT build_environment_record)
   return()
 endif()
 find_program(BRACKET_REPORT_CHECK_dpkg_query_environment dpkg-query)
+# The programs the build runs beside the toolchain (packaging/build_environment.cmake) too.
 set(required_files ${CMAKE_CXX_COMPILER} ${CMAKE_LINKER} ${CMAKE_COMMAND} ${all_files})
+foreach(tool IN LISTS environment_tools)
+  if(environment_tool_${tool})
+    list(APPEND required_files ${environment_tool_${tool}})
+  endif()
+endforeach()
+if(source_checkout)
+  list(APPEND required_files ${BRACKET_REPORT_GIT})
+endif()
 if(BRACKET_REPORT_CHECK_dpkg_query_environment)
   add_test(NAME package_build_environment
            COMMAND ${CMAKE_COMMAND} -D record=${build_environment_record}
@@ -21,3 +30,72 @@ else()
                    LABELS package)
 endif()
 list(APPEND package_tests package_build_environment)
+
+# The package test package_build_environment_dpkg: the record read by dpkg's own Perl modules
+# (packaging/build_environment_dpkg_check.pl), which name the files of the release but the record
+# and the checksums file, and the Essential packages.
+find_program(BRACKET_REPORT_CHECK_perl_environment perl)
+set(record_dpkg_skip "")
+if(NOT BRACKET_REPORT_CHECK_dpkg_query_environment)
+  set(record_dpkg_skip "dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
+elseif(NOT BRACKET_REPORT_CHECK_perl_environment)
+  set(record_dpkg_skip "perl was not found at configure (on Debian: apt-get install perl-base)")
+else()
+  execute_process(COMMAND ${BRACKET_REPORT_CHECK_perl_environment} -MDpkg::Control
+                          -MDpkg::Checksums -MDpkg::Deps -e 1
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    set(record_dpkg_skip
+        "dpkg's Perl modules were not found at configure (on Debian: apt-get install libdpkg-perl)")
+  endif()
+endif()
+set(record_named_files ${CPACK_BRACKET_REPORT_RELEASE_FILES})
+list(REMOVE_ITEM record_named_files ${build_environment_record})
+if(record_dpkg_skip)
+  add_skipped_test(package_build_environment_dpkg "${record_dpkg_skip}" LABELS package)
+else()
+  add_test(NAME package_build_environment_dpkg
+           COMMAND ${BRACKET_REPORT_CHECK_perl_environment}
+                   ${CMAKE_CURRENT_LIST_DIR}/build_environment_dpkg_check.pl
+                   ${build_environment_record} ${BRACKET_REPORT_CHECK_dpkg_query_environment}
+                   ${record_named_files})
+  set_tests_properties(package_build_environment_dpkg PROPERTIES LABELS package)
+endif()
+list(APPEND package_tests package_build_environment_dpkg)
+
+# The package test package_build_environment_traced (labels package and slow): this build made
+# again in the build folder under strace, from this source with this build's settings, and the
+# package of every program that it ran named by the record it writes
+# (packaging/build_environment_trace.sh); a git checkout's build runs git too. It is the native
+# release's alone, which runs the most programs (rpmbuild's among them), since tracing a whole
+# build again takes a minute.
+find_program(BRACKET_REPORT_CHECK_strace_environment strace)
+if(CMAKE_CROSSCOMPILING)
+  return()
+elseif(NOT BRACKET_REPORT_CHECK_dpkg_query_environment)
+  add_skipped_test(package_build_environment_traced
+                   "dpkg-query was not found at configure (on Debian: apt-get install dpkg)")
+elseif(NOT BRACKET_REPORT_CHECK_strace_environment)
+  add_skipped_test(package_build_environment_traced
+                   "strace was not found at configure (on Debian: apt-get install strace)")
+else()
+  set(traced_settings -G ${CMAKE_GENERATOR})
+  get_cmake_property(cache_names CACHE_VARIABLES)
+  foreach(cache_name IN LISTS cache_names)
+    get_property(cache_type CACHE ${cache_name} PROPERTY TYPE)
+    # The build's options, and its compilers and toolchain file; not the tools found.
+    if((cache_name MATCHES "^(BRACKET_REPORT_.*|BUILD_TESTING|CMAKE_BUILD_TYPE)$"
+        AND cache_type MATCHES "^(BOOL|STRING)$")
+       OR cache_name MATCHES "^(CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_TOOLCHAIN_FILE)$")
+      list(APPEND traced_settings "-D${cache_name}:${cache_type}=$CACHE{${cache_name}}")
+    endif()
+  endforeach()
+  add_test(NAME package_build_environment_traced
+           COMMAND ${BRACKET_REPORT_BASH} ${CMAKE_CURRENT_LIST_DIR}/build_environment_trace.sh
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/package_checks/traced_build
+                   ${CMAKE_COMMAND} ${BRACKET_REPORT_CHECK_strace_environment}
+                   ${BRACKET_REPORT_CHECK_dpkg_query_environment} ${traced_settings})
+  set_tests_properties(package_build_environment_traced PROPERTIES TIMEOUT 900)
+endif()
+set_tests_properties(package_build_environment_traced PROPERTIES LABELS "package;slow")
+list(APPEND package_tests package_build_environment_traced)

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Run by CPack once it has made the packages (CPACK_POST_BUILD_SCRIPTS): writes the record of the
 # build's environment (packaging/build_environment.cmake says what it holds) from what dpkg has
-# installed now. The same machine gives the same bytes: the packages are sorted, and the only
-# time is the packages' date.
+# installed now, with the checksums of the release's files made so far: it runs after the SBOMs'
+# script and before the checksums', which names the record too, so that once the last package is
+# made it names them all. The same machine gives the same bytes: the packages are sorted, and
+# the only time, Build-Date, is the packages' date (SOURCE_DATE_EPOCH).
 find_program(dpkg_query_program dpkg-query)
 find_program(dpkg_program dpkg)
 if(NOT dpkg_query_program OR NOT dpkg_program)
@@ -49,12 +51,12 @@ foreach(file IN LISTS CPACK_BRACKET_REPORT_ENVIRONMENT_FILES)
   endif()
 endforeach()
 
-# Every installed package, with its version, architecture, what it depends on and provides, its
-# fields between tabs (a dependency's alternatives are between "|"), the last "." so that no
-# field is empty at the end of the answer.
+# Every installed package, with its version, architecture, what it depends on and provides and
+# whether it is Essential, its fields between tabs (a dependency's alternatives are between "|"),
+# the last "." so that no field is empty at the end of the answer.
 execute_process(
   COMMAND "${dpkg_query_program}" -W
-          "-f=\${db:Status-Abbrev}\\t\${Package}\\t\${Architecture}\\t\${Version}\\t\${Pre-Depends}, \${Depends}\\t\${Provides}\\t.\n"
+          "-f=\${db:Status-Abbrev}\\t\${Package}\\t\${Architecture}\\t\${Version}\\t\${Pre-Depends}, \${Depends}\\t\${Provides}\\t\${Essential}\\t.\n"
   OUTPUT_VARIABLE installed OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE ";" "," installed "${installed}")
 string(REPLACE "\n" ";" installed "${installed}")
@@ -69,11 +71,17 @@ foreach(entry IN LISTS installed)
   list(GET fields 3 package_version)
   list(GET fields 4 depends)
   list(GET fields 5 provides)
+  list(GET fields 6 essential)
   set(key "${package}")
   if(NOT arch STREQUAL build_architecture AND NOT arch STREQUAL "all")
     set(key "${package}:${arch}")
   endif()
   string(MAKE_C_IDENTIFIER "${key}" id)
+  # The Essential packages are there in every build, and their programs (a shell, coreutils, sed)
+  # run in it: Debian's own records name them all.
+  if(essential STREQUAL "yes")
+    list(APPEND wanted "${key}")
+  endif()
   set(version_${id} "${package_version}")
   set(depends_${id} "${depends}")
   list(APPEND keys_${package} "${key}")
@@ -128,15 +136,82 @@ if(EXISTS /etc/dpkg/origins/default)
   file(STRINGS /etc/dpkg/origins/default vendor REGEX "^Vendor:")
   string(REGEX REPLACE "^Vendor: *" "" origin "${vendor}")
 endif()
+# What dpkg's own record would say taints this build machine (merged /usr, files in /usr/local),
+# as dpkg's vendor module finds it.
+set(tainted "")
+find_program(perl_program perl)
+if(perl_program)
+  execute_process(COMMAND "${perl_program}" -MDpkg::Vendor=run_vendor_hook
+                          -e "print join(' ', run_vendor_hook('build-tainted-by'))"
+                  OUTPUT_VARIABLE tainted RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    set(tainted "")
+  endif()
+endif()
+
+# The files of the release made so far but this record and the checksums file (which names the
+# record): the packages, their SBOMs and the source tarball. The package just made is still where
+# CPack made it (CPACK_PACKAGE_FILES), to be copied beside the others once this script has run.
+cmake_path(GET CPACK_BRACKET_REPORT_ENVIRONMENT_RECORD FILENAME record_name)
+set(md5_lines "")
+set(sha1_lines "")
+set(sha256_lines "")
+foreach(path IN LISTS CPACK_BRACKET_REPORT_RELEASE_FILES)
+  cmake_path(GET path FILENAME file_name)
+  if(file_name STREQUAL record_name)
+    continue()
+  endif()
+  foreach(made IN LISTS CPACK_PACKAGE_FILES)
+    cmake_path(GET made FILENAME made_name)
+    if(made_name STREQUAL file_name)
+      set(path "${made}")
+    endif()
+  endforeach()
+  if(NOT EXISTS "${path}")
+    continue()
+  endif()
+  file(SIZE "${path}" size)
+  foreach(algorithm MD5 SHA1 SHA256)
+    string(TOLOWER ${algorithm} lower)
+    file(${algorithm} "${path}" hash)
+    list(APPEND ${lower}_lines " ${hash} ${size} ${file_name}")
+  endforeach()
+endforeach()
+
+# The date: the packages', from SOURCE_DATE_EPOCH, so that every build of one commit writes the
+# same record; a copy of the sources with no date gets the time of the build.
+if(DEFINED CPACK_BRACKET_REPORT_SOURCE_DATE_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_BRACKET_REPORT_SOURCE_DATE_EPOCH}")
+endif()
+# A changelog's date (RFC 5322), its day and month named in English whatever the locale.
+string(TIMESTAMP weekday "%w" UTC)
+string(TIMESTAMP month "%m" UTC)
+set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekdays ${weekday} weekday)
+math(EXPR month "${month} - 1")
+list(GET months ${month} month)
+string(TIMESTAMP build_date "${weekday}, %d ${month} %Y %H:%M:%S +0000" UTC)
+
 set(record "Format: 1.0\nSource: ${source}\nBinary: ${source}\n")
 if(architecture)
   string(APPEND record "Architecture: ${architecture}\n")
 endif()
 string(APPEND record "Version: ${version}\n")
+foreach(algorithm Md5 Sha1 Sha256)
+  string(TOLOWER ${algorithm} lower)
+  list(JOIN ${lower}_lines "\n" lines_${lower})
+  string(APPEND record "Checksums-${algorithm}:\n${lines_${lower}}\n")
+endforeach()
 if(origin)
   string(APPEND record "Build-Origin: ${origin}\n")
 endif()
 string(APPEND record "Build-Architecture: ${build_architecture}\n")
+string(APPEND record "Build-Date: ${build_date}\n")
+if(tainted)
+  string(REPLACE " " "\n " tainted "${tainted}")
+  string(APPEND record "Build-Tainted-By:\n ${tainted}\n")
+endif()
 string(APPEND record "Installed-Build-Depends:\n${lines}\n")
 if(DEFINED CPACK_BRACKET_REPORT_SOURCE_DATE_EPOCH)
   string(APPEND record "Environment:\n SOURCE_DATE_EPOCH=\"${CPACK_BRACKET_REPORT_SOURCE_DATE_EPOCH}\"\n")

@@ -292,6 +292,22 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/notices_check.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sbom_tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_environment_tests.cmake)
+# The release's checksums file signed with a throwaway key made in the build folder, and verified
+# by gpgv (packaging/sign_check.sh).
+find_program(BRACKET_REPORT_CHECK_GPG gpg)
+find_program(BRACKET_REPORT_CHECK_GPGV gpgv)
+if(BRACKET_REPORT_CHECK_GPG AND BRACKET_REPORT_CHECK_GPGV)
+  add_test(NAME package_sign_checksums
+           COMMAND ${BRACKET_REPORT_BASH} ${CMAKE_CURRENT_LIST_DIR}/sign_check.sh
+                   ${release_checksums} ${PROJECT_BINARY_DIR}/release_signature
+                   ${BRACKET_REPORT_CHECK_GPG} ${BRACKET_REPORT_CHECK_GPGV})
+  set_tests_properties(package_sign_checksums PROPERTIES LABELS package)
+else()
+  add_skipped_test(package_sign_checksums
+                   "gpg or gpgv was not found at configure (on Debian: apt-get install gnupg gpgv)"
+                   LABELS package)
+endif()
+list(APPEND package_tests package_sign_checksums)
 list(JOIN package_tests ", " package_test_list)
 message(STATUS "Package tests: ${package_test_list}")
 if(platform_kind STREQUAL "windows")

@@ -42,3 +42,36 @@ foreach(kind IN LISTS package_kinds)
   endif()
   list(APPEND package_tests ${name})
 endforeach()
+
+# The package tests package_sbom_identity_KIND, which need CMake alone: the names a scanner matches
+# the SBOM by (packaging/sbom_identity_check.cmake); and package_sbom_schema_KIND: the SBOM read
+# against CycloneDX's schema a second time, by a validator that shares no code with CycloneDX's
+# library (packaging/sbom_schema_check.mjs), installed beside it.
+set(sbom_notice_parts "")
+foreach(part IN LISTS embedded_parts linked_parts)
+  string(REGEX REPLACE "\\|.*$" "" part "${part}")
+  list(APPEND sbom_notice_parts "${part}")
+endforeach()
+set(sbom_schema_skip "${sbom_skip}")
+if(NOT sbom_schema_skip AND NOT EXISTS ${BRACKET_REPORT_NODE_MODULES}/@exodus/schemasafe/package.json)
+  string(CONCAT sbom_schema_skip "@exodus/schemasafe is not in ${BRACKET_REPORT_NODE_MODULES} "
+         "(tools/install_packages installs it)")
+endif()
+foreach(kind IN LISTS package_kinds)
+  add_test(NAME package_sbom_identity_${kind}
+           COMMAND ${CMAKE_COMMAND} -D sbom=${package_${kind}}.cdx.json
+                   -D source_tarball=${source_tarball} -D source_checkout=${source_checkout}
+                   "-D notice_parts=${sbom_notice_parts}"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/sbom_identity_check.cmake)
+  set_tests_properties(package_sbom_identity_${kind} PROPERTIES LABELS package)
+  if(sbom_schema_skip)
+    add_skipped_test(package_sbom_schema_${kind} "${sbom_schema_skip}" LABELS package)
+  else()
+    add_test(NAME package_sbom_schema_${kind}
+             COMMAND ${BRACKET_REPORT_NODE} ${CMAKE_CURRENT_LIST_DIR}/sbom_schema_check.mjs
+                     ${package_${kind}}.cdx.json)
+    set_tests_properties(package_sbom_schema_${kind} PROPERTIES LABELS package
+      ENVIRONMENT BRACKET_REPORT_NODE_MODULES=${BRACKET_REPORT_NODE_MODULES})
+  endif()
+  list(APPEND package_tests package_sbom_identity_${kind} package_sbom_schema_${kind})
+endforeach()
