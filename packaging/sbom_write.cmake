@@ -87,7 +87,9 @@ if(CPACK_BRACKET_REPORT_SBOM_SOURCE)
   execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}" "-DCPACK_BRACKET_REPORT_GIT=${git}"
                           "-DCPACK_BRACKET_REPORT_SOURCE_DIR=${source_dir}"
                           "-DCPACK_BRACKET_REPORT_SOURCE_TARBALL=${source_copy}"
-                          "-DCPACK_BRACKET_REPORT_SOURCE_PREFIX=${prefix}" -P "${maker}"
+                          "-DCPACK_BRACKET_REPORT_SOURCE_PREFIX=${prefix}"
+                          "-DCPACK_BRACKET_REPORT_RECIPES=${CPACK_BRACKET_REPORT_RECIPES}"
+                          -P "${maker}"
                   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(SHA256 "${source_copy}" source_sha256)
   file(REMOVE "${source_copy}")
