@@ -78,8 +78,9 @@ check_debian_recipe() {
   # The source package's upstream tarball is the release's source tarball, under the name that
   # dpkg-source looks for. The builder's own options, parallel=N aside, would change what is tried.
   cp "$source_tarball" "$scratch/${package_name}_${version%-*}.orig.tar.gz"
-  logged_in "$tree" "dpkg-buildpackage -us -uc" debian_build env -u MAKEFLAGS -u DEB_BUILD_PROFILES \
-    DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-2}" "$dpkg_buildpackage" -us -uc
+  logged_in "$tree" "dpkg-buildpackage -us -uc" debian_build \
+    env -u MAKEFLAGS -u DEB_BUILD_PROFILES DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
+    "$dpkg_buildpackage" -us -uc
   [[ -f "$scratch/${package_name}_$version.dsc" ]] ||
     fail "dpkg-buildpackage made no source package ${package_name}_$version.dsc"
   build=$(find "$tree" -maxdepth 1 -name 'obj-*' -type d)
@@ -134,7 +135,7 @@ check_debian_recipe() {
     "$dpkg_buildpackage" -us -uc -b
   build=$(find "$tree" -maxdepth 1 -name 'obj-*' -type d)
   local googletest tests
-  googletest=$(grep -i -m 3 'gtest' "$scratch/debian_nocheck.log" || true)
+  googletest=$(grep -i -m 3 'gtest' "$scratch/debian_nocheck.log" | cut -c 1-200 || true)
   [[ -z "$googletest" ]] ||
     fail "under nocheck the Debian recipe's build still used GoogleTest:"$'\n'"$googletest"
   tests=$("$(dirname "$cmake")/ctest" --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p')
@@ -182,9 +183,9 @@ check_rpm_recipe() {
     fail "the RPM recipe's package holds"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
   # The copyright file and the notices, which hold the licences, are marked %license.
   licences=$("$rpm" -qLp "$packaged" | LC_ALL=C sort)
-  expected=$(printf '%s\n' "/usr/share/doc/packages/$package_name/"{THIRD-PARTY-NOTICES.gz,copyright})
+  expected=$(printf '%s\n' /usr/share/doc/packages/"$package_name"/{THIRD-PARTY-NOTICES.gz,copyright})
   [[ "$licences" == "$expected" ]] ||
-    fail "the RPM recipe's package marks as its licence files"$'\n'"$licences"$'\n'"not"$'\n'"$expected"
+    fail "the RPM recipe's package marks as licence files"$'\n'"$licences"$'\n'"not"$'\n'"$expected"
   # Its summary and description are the upstream RPM's (packaging/description.cmake).
   [[ "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$packaged")" == \
     "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$(package_file rpm)")" ]] ||
