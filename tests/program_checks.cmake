@@ -54,6 +54,10 @@
 #                        built with `host_cc`: 7 bytes a write gives the whole report; a host that
 #                        takes nothing from the start, or after 1,000 bytes, gives the failure and
 #                        the report's beginning;
+#   signals              bare metal: the program blocked on a full pipe of 4 KiB, and a hang-up, an
+#                        interrupt and a termination sent to the emulator's command (qemu's
+#                        launcher, cmake/toolchains/baremetal/run_semihosting.sh): the status is
+#                        128+N in sh, never qemu's 0, and the pipe holds the report's beginning;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
@@ -320,6 +324,61 @@ elseif(check STREQUAL "short_writes")
       expect_report(${work}/out)
     endif()
   endforeach()
+elseif(check STREQUAL "signals")
+  # qemu-system-arm ends with 0 on each of these signals, whatever the program wrote, so the
+  # launcher must end by the signal. perl shrinks the pipe, waits until the program fills it (its
+  # report is longer than the pipe holds), sends
+  # the signal to the command it started (the launcher alone), then drains the pipe.
+  set(blocked_run [[
+    use strict;
+    my ($signal, $bound, $out, @command) = @ARGV;
+    pipe(my $reader, my $writer) or die "pipe: $!";
+    fcntl($writer, 1031, 4096) or die "F_SETPIPE_SZ: $!";
+    my $pid = fork() // die "fork: $!";
+    if ($pid == 0) {
+      close $reader;
+      open(STDOUT, '>&', $writer) or die "dup: $!";
+      exec(@command) or die "exec: $!";
+    }
+    close $writer;
+    my $waited = 0;
+    while (1) {
+      my $held = pack('L', 0);
+      ioctl($reader, 0x541B, $held) or die "FIONREAD: $!";
+      # A line's write waits for room for all of it, so the pipe stops a line short of full.
+      last if unpack('L', $held) >= 4096 - 128;
+      die "the program did not fill the pipe
+" if $waited > $bound;
+      select(undef, undef, undef, 0.05);
+      $waited += 0.05;
+    }
+    kill($signal, $pid) or die "kill: $!";
+    open(my $file, '>', $out) or die "$out: $!";
+    binmode $reader;
+    binmode $file;
+    print $file $_ while <$reader>;
+    close $file;
+    waitpid($pid, 0);
+    print "status ", ($? & 127) ? 128 + ($? & 127) : $? >> 8, "
+";
+  ]])
+  file(READ ${kept_report} reference)
+  set(destination pipe)
+  foreach(case HUP:129 INT:130 TERM:143)
+    string(REPLACE ":" ";" case ${case})
+    list(GET case 0 signal)
+    list(GET case 1 expected)
+    set(fault "SIG${signal} sent to the emulator's command while the program waits on a full pipe")
+    execute_process(COMMAND perl -e "${blocked_run}" ${signal} ${run_bound} ${work}/out ${command}
+                    OUTPUT_VARIABLE result ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT result MATCHES "^status ([0-9]+)\n$")
+      fail("the program could not be run on a full pipe:\n${result}${err}")
+    endif()
+    expect_status("${CMAKE_MATCH_1}" ${expected})
+    file(SIZE ${work}/out size)
+    expect_beginning(${work}/out ${size})
+  endforeach()
+  message(STATUS "a hang-up, an interrupt and a termination each ended the run with 128+N")
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.
