@@ -384,10 +384,14 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
   # WASI's error numbers, which the runner gives in place of a write or a close.
   set(numbers_EIO 29)
   set(numbers_ENOSPC 51)
-  # Runs the program with the runner's `faults`; exit status 3 says one of them was not put in.
+  # Runs the program with the runner's `faults`; exit status 3 says one of them was not put in, and
+  # 4 that descriptor 1 was closed where `unclosed` forbids it.
   macro(run_faulted)
     execute_process(COMMAND ${wasi_fault} ${program} ${ARGN} OUTPUT_FILE ${work}/out
                     ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
+    if(status STREQUAL "4")
+      fail("the program closed its standard output after a failed write")
+    endif()
   endmacro()
   if(kept_report STREQUAL "")
     execute_process(COMMAND ${command} OUTPUT_FILE ${work}/clean RESULT_VARIABLE status
@@ -401,11 +405,12 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
   # after it let through, and failed with ENOSPC, and every write after it too, as a full disk
   # stays full. Each time the file must hold the report's beginning: a program that wrote on after
   # the failure would leave a hole in it. The program makes no call on standard output after a
-  # failed write, so no close can fail after it.
+  # failed write: the runner sees no fd_close of descriptor 1 after it (a close would flush what the
+  # stream still holds, and fail after it).
   set(writes 0)
   set(runs 0)
   foreach(call RANGE 1 1000)
-    run_faulted(write:${call}:${numbers_EIO})
+    run_faulted(write:${call}:${numbers_EIO} unclosed)
     if(status STREQUAL "3")
       break()
     endif()
@@ -413,7 +418,7 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     expect_write_failure("${status}" "${err}" "${reason_EIO}")
     expect_beginning(${work}/out "")
     file(SIZE ${work}/out kept_bytes)
-    run_faulted(write:${call}+:${numbers_ENOSPC})
+    run_faulted(write:${call}+:${numbers_ENOSPC} unclosed)
     set(fault "ENOSPC in fd_write ${call} of descriptor 1 and in every one after it")
     expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
     expect_beginning(${work}/out "${kept_bytes}")

@@ -40,8 +40,8 @@ readme_paragraph(readme_needs
   and its exit status goes to the host. It reads no input. Its C library is
   ${c_library}${rand_words}.")
 
-# qemu's command, as the program's tests run it, each option beside its value.
-set(line "    ${baremetal_emulator}")
+# qemu's command through its launcher, as the program's tests run it, each option beside its value.
+set(line "    sh run_semihosting.sh ${baremetal_emulator}")
 set(readme_qemu_command "")
 set(words ${baremetal_emulator_words} -kernel bracket_report)
 list(LENGTH words count)
