@@ -45,8 +45,8 @@
 #                        (tests/hang_up.pl): as its standard output alone, the failure's status
 #                        and line with the reason; as the controlling terminal of the program's
 #                        own session too, ended by SIGHUP (status 129 in sh), silently;
-#   terminal_write_faults  onto a terminal, through strace (under qemu-user too), the first, the
-#                        second, a middle and
+#   terminal_write_faults  onto a terminal, through strace (under qemu-user too) or through the
+#                        WebAssembly fault runner, the first, the second, a middle and
 #                        the last write failed with EIO, the close failing too, and the close with
 #                        EIO and with ENOSPC: exit status 1, the reason and the report's
 #                        beginning;
@@ -441,6 +441,60 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
   endforeach()
   message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1, "
                  "the first reason and the report's beginning, in ${runs} runs")
+elseif(check STREQUAL "terminal_write_faults" AND wasi_fault)
+  # Onto a terminal (through script) wasi-libc's stream writes each line as it ends, so a failed
+  # write there shows only in the stream's error flag. The runner fails the first, the second, a
+  # middle and the last fd_write on descriptor 1 with EIO, the writes after it let through, and
+  # the fd_close with EIO and with ENOSPC.
+  set(destination terminal)
+  set(numbers_EIO 29)
+  set(numbers_ENOSPC 51)
+  function(run_on_terminal)
+    file(REMOVE ${work}/status ${work}/err)
+    list(JOIN ARGN "' '" words)
+    execute_process(
+      COMMAND ${script} -qec "'${words}' 2>'${work}/err'; echo $? >'${work}/status'" /dev/null
+      INPUT_FILE /dev/null OUTPUT_FILE ${work}/out TIMEOUT ${run_bound})
+    file(STRINGS ${work}/status status)
+    file(READ ${work}/err err)
+    if(status STREQUAL "3")
+      fail("the runner did not put the fault in")
+    elseif(status STREQUAL "4")
+      fail("the program closed its standard output after a failed write")
+    endif()
+    set(status "${status}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
+  run_on_terminal(${wasi_fault} ${program} count:${work}/writes)
+  expect_quiet_end("${status}" 0 "${err}")
+  read_printed(${work}/out reference)
+  file(READ ${kept_report} kept)
+  if(NOT reference STREQUAL kept)
+    fail("the run with no fault did not print ${kept_report} onto a terminal")
+  endif()
+  file(STRINGS ${work}/writes write_count)
+  set(writes 1 2)
+  if(write_count GREATER 4)
+    math(EXPR middle "${write_count} / 2")
+    list(APPEND writes ${middle} ${write_count})
+  else()
+    fail("the program wrote to the terminal ${write_count} times, not once for each string")
+  endif()
+  foreach(call IN LISTS writes)
+    set(fault "EIO in fd_write ${call} of ${write_count} of descriptor 1 onto a terminal")
+    run_on_terminal(${wasi_fault} ${program} write:${call}:${numbers_EIO} unclosed)
+    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "")
+  endforeach()
+  string(LENGTH "${reference}" whole)
+  foreach(error EIO ENOSPC)
+    set(fault "${error} in fd_close of descriptor 1 onto a terminal")
+    run_on_terminal(${wasi_fault} ${program} close:${numbers_${error}})
+    expect_write_failure("${status}" "${err}" "${reason_${error}}")
+    expect_beginning(${work}/out ${whole})
+  endforeach()
+  message(STATUS "faults in 4 of the program's ${write_count} fd_writes onto a terminal and in its "
+                 "fd_close each gave exit status 1, the reason and the report's beginning")
 elseif(check MATCHES "^(terminal_)?write_faults$")
   if(check STREQUAL "write_faults")
     set(destination file)

@@ -7,17 +7,19 @@
 //                    without writing; the writes after it are made;
 //   write:N+:ERRNO   the same, and every fd_write on descriptor 1 after it fails too;
 //   close:ERRNO      the fd_close of descriptor 1 fails with ERRNO;
-//   unclosed         no fault, but descriptor 1 must not be closed (as after a failed write).
+//   unclosed         no fault, but descriptor 1 must not be closed (as after a failed write);
+//   count:FILE       no fault: the number of fd_writes on descriptor 1 is written into FILE.
 // The exit status is the program's, or 3 when a fault was not put in (the program wrote fewer
 // than N times, or did not close), 4 when descriptor 1 was closed under `unclosed`, and 2 for a
 // FAULT that is none of these.
+import { writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { argv, exit } from 'node:process';
 import { WASI } from 'node:wasi';
 
 const [, , program, ...faults] = argv;
-const usage =
-    'usage: node --no-warnings wasi_fault.mjs PROGRAM.wasm write:N[+]:ERRNO|close:ERRNO|unclosed...';
+const usage = 'usage: node --no-warnings wasi_fault.mjs PROGRAM.wasm ' +
+    'write:N[+]:ERRNO|close:ERRNO|unclosed|count:FILE...';
 if (program === undefined || faults.length === 0) {
   console.error(usage);
   exit(2);
@@ -36,6 +38,10 @@ const planned = faults.map((fault) => {
   }
   if (fault === 'unclosed') {
     return { call: 'none', used: true };
+  }
+  const count = /^count:(.+)$/.exec(fault);
+  if (count) {
+    return { call: 'none', used: true, file: count[1] };
   }
   console.error(`no fault is named "${fault}"\n${usage}`);
   exit(2);
@@ -76,6 +82,9 @@ imports.fd_close = (fd) => {
 const module = await WebAssembly.compile(await readFile(program));
 const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: imports });
 const status = wasi.start(instance);
+for (const fault of planned.filter((planned_fault) => planned_fault.file !== undefined)) {
+  writeFileSync(fault.file, `${writes}\n`);
+}
 if (!planned.every((fault) => fault.used)) {
   exit(3);
 }
