@@ -41,6 +41,8 @@ fi
 ended_by=
 qemu=
 for signal in HUP INT TERM; do
+  # Each trap names its own signal, written in now.
+  # shellcheck disable=SC2064
   trap "ended_by=$signal; [ -z \"\$qemu\" ] || kill -s $signal \"\$qemu\" 2>/dev/null" $signal
 done
 # A child started with & in a shell without job control reads /dev/null: qemu is given the
