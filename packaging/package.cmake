@@ -133,13 +133,13 @@ if(NOT platform_kind STREQUAL "linux")
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/wasi/README.txt.in wasi)
   else()
     bracket_report_find_tool(BRACKET_REPORT_OBJCOPY arm-none-eabi-objcopy binutils-arm-none-eabi)
-    # qemu's launcher, which ends by a signal that ends qemu, as the tests run the program.
-    set(beside_program ${PROJECT_BINARY_DIR}/bracket_report.bin
-                       ${PROJECT_SOURCE_DIR}/cmake/toolchains/baremetal/run_semihosting.sh)
+    set(beside_program ${PROJECT_BINARY_DIR}/bracket_report.bin)
     add_custom_command(TARGET bracket_report POST_BUILD
                        COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
                                ${beside_program}
                        VERBATIM)
+    # qemu's launcher, which ends by a signal that ends qemu, as the tests run the program.
+    list(APPEND beside_program ${PROJECT_SOURCE_DIR}/cmake/toolchains/baremetal/run_semihosting.sh)
     include(${CMAKE_CURRENT_LIST_DIR}/baremetal/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
     set(CPACK_PACKAGE_FILE_NAME
