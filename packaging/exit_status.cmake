@@ -39,15 +39,14 @@ exit_status(141 linux
   pipe went away (as `head` does once it has its lines) while the program still had more to
   write, or the line that says why the report could not be written found no reader. The whole
   report fits in a Linux pipe, so natively `bracket_report | head -1` ended with `0` in 200 of 200
-  runs; under qemu-user, which is slower to write it, it ended with `141` in 100 of 100 on
-  arm64.")
+  runs; under qemu-user it ended with `141` in 100 of 100 on arm64.")
 exit_status(129 "linux wasi baremetal"
   "In a shell, when `SIGHUP` ended the program, which prints nothing about it: the terminal it was
   writing to hung up (its window was closed) while it still had more to write. The signal goes to
   the terminal's shell, which may pass it on, but the program's next write fails at once: so it
   often ends with `1` instead, the write's error as the reason, and nearly always under a script or
-  `sh -c`, which pass nothing on. Even alone in its session, where the signal comes first, it
-  ended with `129` in 40 of 40 runs on a quiet machine but with `1` in 6 of 6 on a loaded one.")
+  `sh -c`, which pass nothing on. Even alone in its session it ended with `129` in 40 of 40 runs
+  on a quiet machine but with `1` in 6 of 6 on a loaded one.")
 exit_status_note(129 wasi
   "It is Node.js, which runs the program, that the signal ends.")
 # qemu-system-arm ends with 0 on these signals; its launcher, run_semihosting.sh, ends by them.
