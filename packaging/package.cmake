@@ -138,6 +138,8 @@ if(NOT platform_kind STREQUAL "linux")
                        COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
                                ${beside_program}
                        VERBATIM)
+    # qemu's launcher, which ends by a signal that ends qemu, as the tests run the program.
+    list(APPEND beside_program ${PROJECT_SOURCE_DIR}/cmake/toolchains/baremetal/run_semihosting.sh)
     include(${CMAKE_CURRENT_LIST_DIR}/baremetal/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
     set(CPACK_PACKAGE_FILE_NAME
