@@ -159,9 +159,7 @@ if(NOT platform_kind STREQUAL "linux")
   return()
 endif()
 
-if(NOT CMAKE_CROSSCOMPILING)
-  include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
 
 # The documents' folder in the packages, /usr/share/doc/PACKAGE as Debian Policy 12.3 and the
 # RPM's %{_pkgdocdir} ask, whatever the builder sets; `cmake --install` honours a
