@@ -104,6 +104,9 @@ function(windows_readme_facts)
   set(windows_report_start "${windows_report_start}" PARENT_SCOPE)
 endfunction()
 
+# The source tarball, and the recipes written for it, which every platform's SBOM hashes.
+include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
+
 # A platform without a package manager gets one folder, zipped for Windows and a tarball
 # elsewhere: the program beside its licence, the notices of what it carries and a short text on
 # running it. The WebAssembly module, which runs under any WASI runtime, brings the runner for
@@ -159,7 +162,6 @@ if(NOT platform_kind STREQUAL "linux")
   return()
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
 
 # The documents' folder in the packages, /usr/share/doc/PACKAGE as Debian Policy 12.3 and the
 # RPM's %{_pkgdocdir} ask, whatever the builder sets; `cmake --install` honours a
