@@ -56,12 +56,18 @@ work=${TMPDIR:-/tmp}/wine_limits.$$
 mkdir -p "$work" || exit 1
 trap 'rm -rf "$work"' EXIT
 
-# Runs the program under strace into the file $work/out, with strace's further options ($@):
-# what it wrote, its standard error and its status as expect_run reads them.
+# Runs the command (the emulator and the program) under strace into the file $work/out, with
+# FAULT, strace's option that puts the fault in (or -etrace=write for none): what it wrote,
+# its standard error and its status as expect_run reads them. strace watches the file that the
+# shell opens for it, by its path.
+#   traced_run FAULT COMMAND...
 traced_run() {
+  fault=$1
+  shift
   rm -f "$work/out"
+  # shellcheck disable=SC2094
   timeout "$program_run_bound" "$strace" -f --seccomp-bpf -qq -o "$work/trace" -P "$work/out" \
-    -e trace=write,close "$@" $program_command >"$work/out" 2>"$work/out.err"
+    -e trace=write,close "$fault" "$@" >"$work/out" 2>"$work/out.err"
   echo $? >"$work/out.status"
 }
 
@@ -77,13 +83,11 @@ case $case in
   write_faults | close_fails | zero_write)
     strace=$1
     shift
-    # The emulator and the program, as words: neither path holds a blank.
-    program_command=$*
     ;;
 esac
 case $case in
   write_faults)
-    traced_run
+    traced_run -etrace=write "$@"
     expect_run "$work/out" 0 "" "$kept_report" || exit 1
     # Each write's count, in order: the clean run's offsets of the writes.
     sed -n 's/^[0-9]* *\(<\.\.\. \)\{0,1\}write.*= \([0-9][0-9]*\)$/\2/p' "$work/trace" \
@@ -96,8 +100,11 @@ case $case in
     fi
     failed=0
     for n in 1 $(((writes + 1) / 2)) "$writes"; do
-      traced_run -e inject=write:error=EIO:when="$n"
-      before=$(head -n $((n - 1)) "$work/counts" | { sum=0; while read -r c; do sum=$((sum + c)); done; echo $sum; })
+      traced_run "-einject=write:error=EIO:when=$n" "$@"
+      before=0
+      for count in $(head -n $((n - 1)) "$work/counts"); do
+        before=$((before + count))
+      done
       head -c "$before" "$kept_report" >"$work/expected_out"
       if ! expect_run "$work/out" "$failure_status" \
         "$failure_message$failure_reason_separator$wine_reason" "$work/expected_out"; then
@@ -108,7 +115,7 @@ case $case in
     exit $failed
     ;;
   close_fails)
-    traced_run -e inject=close:error=EIO
+    traced_run "-einject=close:error=EIO" "$@"
     if ! grep -q 'close(.*INJECTED' "$work/trace"; then
       echo "the program's file was not closed, so no close was failed" >&2
       exit 1
@@ -117,7 +124,7 @@ case $case in
     exit
     ;;
   zero_write)
-    traced_run -e inject=write:retval=0:when=1+
+    traced_run "-einject=write:retval=0:when=1+" "$@"
     : >"$work/expected_out"
     expect_run "$work/out" 124 "" "$work/expected_out"
     exit
@@ -185,13 +192,17 @@ case $case in
       argument=$(head -c "$length" /dev/zero | tr '\0' a)
       timeout "$program_run_bound" "$@" "$argument" >"$work/out" 2>"$work/out.err" </dev/null
       echo $? >"$work/out.status"
+      expected_status=0
+      expected=$kept_report
       if [ "$length" -gt "$room" ]; then
-        : >"$work/expected_out"
-        expect_run "$work/out" 1 "" "$work/expected_out" || failed=1
-      else
-        expect_run "$work/out" 0 "" "$kept_report" || failed=1
+        expected_status=1
+        expected=$work/expected_out
+        : >"$expected"
       fi
-      [ $failed = 0 ] || printf '(with an argument of %s characters)\n' "$length" >&2
+      if ! expect_run "$work/out" "$expected_status" "" "$expected"; then
+        printf '(with an argument of %s characters)\n' "$length" >&2
+        failed=1
+      fi
     done
     exit $failed
     ;;
