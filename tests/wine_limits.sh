@@ -9,10 +9,10 @@
 # on the program's calls on its destination file alone (`-P`) and held to the run bound, with wine's
 # server started already, outside strace. CASE is one of
 #   write_faults         a clean run's writes to the file, then its first, a middle and its last
-#                        write each failed alone with EIO: the failure's status and line, with wine's
-#                        reason, "Invalid argument" (wine's msvcrt.dll takes a failed write for a
-#                        failure with no error code), and the file the report's bytes up to the
-#                        failed write, with nothing after it;
+#                        write each failed alone with EIO: the failure's status and line, with
+#                        wine's reason, "Invalid argument" (wine's msvcrt.dll takes a failed write
+#                        for a failure with no error code), and the file the report's bytes up to
+#                        the failed write, with nothing after it;
 #   close_fails          the close of the file failed with EIO, which wine does not pass on: status
 #                        0, no message, the whole report;
 #   zero_write           each write to the file returning 0: wine writes again for ever, so the run
