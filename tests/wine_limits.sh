@@ -50,7 +50,7 @@ case=$1
 shift 2
 here=$(dirname "$0")
 . "$here/../tools/check_helpers.sh"
-# Wine's words for a write that failed, whatever the host's error was.
+# Wine's words for a write that failed with EIO or wrote less than it was given.
 wine_reason="Invalid argument"
 work=${TMPDIR:-/tmp}/wine_limits.$$
 mkdir -p "$work" || exit 1
