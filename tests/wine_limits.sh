@@ -5,9 +5,10 @@
 #   wine_limits.sh CASE UNDER_TEST [STRACE] EMULATOR... PROGRAM
 # UNDER_TEST is the build's program_under_test.sh (the kept report, the run bound, and how the
 # program ends when the report could not be written); STRACE comes first for the cases that put
-# faults in with it (write_faults, close_fails, zero_write), each run traced with a seccomp filter
-# on the program's calls on its destination file alone (`-P`) and held to the run bound, with wine's
-# server started already, outside strace. CASE is one of
+# faults in with it (write_faults, close_fails, zero_write): each run is traced by `strace -f
+# --seccomp-bpf -P FILE`, which stops at the writes and closes alone and fails only those on the
+# destination file, and is held to the run bound, with wine's server started already, outside
+# strace (started under it, wine's services become tracees too and the run hangs). CASE is one of
 #   write_faults         a clean run's writes to the file, then its first, a middle and its last
 #                        write each failed alone with EIO: the failure's status and line, with
 #                        wine's reason, "Invalid argument" (wine's msvcrt.dll takes a failed write
