@@ -477,8 +477,31 @@ in_unpacked() {
   fi
 }
 
+# The record RECORD names the Debian package of each program that the calls traced into FOLDER
+# (strace -ff's files, calls.PID) ran, but those in the check's scratch folder: the unpacked
+# source's own, and the stand-in for git.
+expect_record_names_programs() {
+  local record=$1 folder=$2 named program path owner missing="" count=0
+  named=$(sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ :]*\)[^ ]* (=.*$/\1/p}' "$record")
+  while read -r program; do
+    [[ "$program" == "$scratch"/* ]] && continue
+    path=$(readlink -f "$program")
+    # dpkg may know a file below /usr by its path outside, where /bin and /lib are links into /usr.
+    owner=$("$dpkg_query" -S "$path" 2>/dev/null || "$dpkg_query" -S "${path#/usr}" 2>/dev/null) ||
+      fail "dpkg-query -S does not know $path, which the build ran as $program"
+    owner=${owner%%:*}
+    owner=${owner%%,*}
+    grep -qx -- "$owner" <<<"$named" || missing+=" $owner ($program)"
+    count=$((count + 1))
+  done < <(sed -n 's/^execve("\([^"]*\)".* = 0$/\1/p' "$folder"/calls.* | sort -u)
+  ((count > 0)) || fail "strace saw no program of the build run"
+  [[ -z "$missing" ]] || fail "$record does not name the packages of programs the build ran:$missing"
+  echo "the record names the package of each of the $count programs that the release's build ran"
+}
+
 check_source_tarball() {
-  local unpacked run_command test_command
+  local unpacked run_command test_command record
+  local -a traced=()
   need "$tar" tar tar
   [[ -n "$source_tarball" ]] || fail "this build makes no source tarball"
   [[ -f "$source_tarball" ]] || fail "$source_tarball is missing: the package step makes it"
@@ -490,6 +513,17 @@ check_source_tarball() {
   "$tar" -xzf "$source_tarball" -C "$scratch/dist"
   unpacked=$scratch/dist/$(basename "$source_tarball" .tar.gz)
   [[ -d "$unpacked" ]] || fail "$source_tarball holds no folder $(basename "$unpacked")"
+  # The release's build and package step run under strace, which notes every program they run, for
+  # the record of the build's environment to name each one's package.
+  if [[ -n "$strace" && -n "$dpkg_query" ]]; then
+    mkdir "$scratch/trace"
+    traced=("$strace" -f -ff -qq -e trace=execve -e signal=none -o "$scratch/trace/calls")
+  elif [[ -n "${BRACKET_REPORT_NO_SKIP:-}" ]]; then
+    fail "strace or dpkg-query was not found at configure, so the build's programs are not traced"
+  else
+    echo "not traced: strace or dpkg-query was not found at configure" \
+      "(on Debian: apt-get install strace dpkg)"
+  fi
   # The README's run command builds the release, and its test command builds and tests the
   # program and its suite, side by side, since each has a build folder of its own; the release is
   # then packaged in the run command's folder, once. The release's tests and package checks are
@@ -498,14 +532,15 @@ check_source_tarball() {
     cd "$unpacked"
     export PATH="$scratch/no-git:$PATH"
     local run tests failed=0
-    in_unpacked "the README's run command" run bash -o pipefail -c "$run_command" &
+    in_unpacked "the README's run command" run "${traced[@]}" bash -o pipefail -c "$run_command" &
     run=$!
     in_unpacked "the README's test command" tests bash -o pipefail -c "$test_command" &
     tests=$!
     wait "$run" || failed=1
     wait "$tests" || failed=1
     ((failed == 0)) || exit 1
-    in_unpacked "the release's package step" package "$(dirname "$cmake")/cpack" --preset release
+    in_unpacked "the release's package step" package "${traced[@]}" "$(dirname "$cmake")/cpack" \
+      --preset release
   )
   if [[ -e "$unpacked/build/release/$(basename "$source_tarball")" ]]; then
     fail "the unpacked source tarball, which is no git checkout, made a source tarball"
@@ -518,6 +553,11 @@ check_source_tarball() {
     cmp "$unpacked/build/release/$(basename "$package")" "$package" ||
       fail "the $each package made from the source tarball is not this build's"
   done
+  if ((${#traced[@]} > 0)); then
+    record=$(find "$unpacked/build/release" -maxdepth 1 -name '*.buildinfo')
+    [[ -n "$record" ]] || fail "the release built from the source tarball wrote no record"
+    expect_record_names_programs "$record" "$scratch/trace"
+  fi
 }
 
 case $check in

@@ -80,7 +80,8 @@ set(missing_tools "")
 foreach(tool dpkg_deb:dpkg-deb:dpkg dpkg_query:dpkg-query:dpkg lintian:lintian:lintian
              rpmlint:rpmlint:rpmlint rpm:rpm:rpm groff:groff:groff-base man:man:man-db
              tar:tar:tar sha256sum:sha256sum:coreutils
-             dpkg_buildpackage:dpkg-buildpackage:dpkg-dev dh:dh:debhelper rpmbuild:rpmbuild:rpm)
+             dpkg_buildpackage:dpkg-buildpackage:dpkg-dev dh:dh:debhelper rpmbuild:rpmbuild:rpm
+             strace:strace:strace)
   string(REPLACE ":" ";" tool ${tool})
   list(GET tool 0 variable)
   list(GET tool 1 name)
@@ -212,7 +213,7 @@ foreach(kind deb tgz rpm zip)
   config_array(layout_${kind} ${layout_${kind}})
 endforeach()
 foreach(tool dpkg_deb dpkg_query lintian rpmlint rpm groff man tar sha256sum dpkg_buildpackage dh
-             rpmbuild)
+             rpmbuild strace)
   config_value(${tool} ${tool_${tool}})
 endforeach()
 set(config_file ${PROJECT_BINARY_DIR}/package_checks-$<CONFIG>.sh)
