@@ -484,8 +484,9 @@ expect_record_names_programs() {
   local record=$1 folder=$2 named program path owner missing="" count=0
   named=$(sed -n '/^Installed-Build-Depends:/,/^[^ ]/{s/^ \([^ :]*\)[^ ]* (=.*$/\1/p}' "$record")
   while read -r program; do
-    [[ "$program" == "$scratch"/* ]] && continue
-    path=$(readlink -f "$program")
+    # A program named by a relative path is the unpacked source's own, as its README runs it.
+    [[ "$program" == /* && "$program" != "$scratch"/* ]] || continue
+    path=$(readlink -f "$program") || fail "$program, which the build ran, is gone"
     # dpkg may know a file below /usr by its path outside, where /bin and /lib are links into /usr.
     owner=$("$dpkg_query" -S "$path" 2>/dev/null || "$dpkg_query" -S "${path#/usr}" 2>/dev/null) ||
       fail "dpkg-query -S does not know $path, which the build ran as $program"
