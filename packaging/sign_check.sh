@@ -3,8 +3,8 @@
 # The package test package_sign_checksums: the release's checksums file signed as the Releasing
 # steps sign it, with a detached, armoured OpenPGP signature (gpg --armor --detach-sign FILE),
 # and verified as a user verifies it, by gpgv against the signer's exported public key; a copy
-# with one byte changed must then fail. The key is a throwaway one, made for the test in FOLDER
-# (its GNUPGHOME) with no passphrase, and never leaves the build folder:
+# with one byte changed must then fail. The key is a throwaway one, made for the test with no
+# passphrase and removed when it ends; the signature and the exported key are written in FOLDER:
 #   sign_check.sh CHECKSUMS FOLDER GPG GPGV
 # Exit status 0 when the signature verifies and the changed copy does not, 1 otherwise.
 set -euo pipefail
@@ -18,10 +18,12 @@ fail() {
 [[ -f "$checksums" ]] || fail "$checksums is missing: the package step (cpack) writes it"
 rm -rf "$folder"
 mkdir -p "$folder"
-export GNUPGHOME=$folder/gnupg
-mkdir -m 700 "$GNUPGHOME"
-# gpg starts an agent for this GNUPGHOME, which is stopped when the test ends.
-trap 'gpgconf --kill all >/dev/null 2>&1 || true' EXIT
+# The key's home is a short folder of its own: gpg's agent listens on a socket in it, and a
+# socket's path is bounded (108 bytes on Linux), which a build folder's path may pass. The agent
+# is stopped, and the home removed, when the test ends.
+GNUPGHOME=$(mktemp -d /tmp/bracket-report-gpg.XXXXXX)
+export GNUPGHOME
+trap 'gpgconf --kill all >/dev/null 2>&1 || true; rm -rf "$GNUPGHOME"' EXIT
 "$gpg" --batch --quiet --passphrase '' \
   --quick-gen-key 'bracket_report release test <release-test@example.invalid>' ed25519 sign 1d ||
   fail "gpg did not make the throwaway key"
