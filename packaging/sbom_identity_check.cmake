@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The package test package_sbom_identity_KIND, run as a script (cmake -P) with sbom (the SBOM
 # beside a package), source_tarball (the release's, where this build makes one), source_checkout
-# and notice_parts (the names of the notices' parts): what a scanner matches the SBOM by is there
-# and well formed. Needs nothing but CMake.
+# and notice_parts (the names of the notices' parts that the build's libraries hold, sbom.cmake's
+# sbom_part_names): what a scanner matches the SBOM by is there and well formed. Needs nothing but
+# CMake.
 # - The program has a package URL and a supplier, and its source distribution a SHA-256 hash
 #   where the build is of a git checkout (source_checkout), that of the release's source tarball
 #   where this build makes one.

@@ -47,11 +47,6 @@ endforeach()
 # the SBOM by (packaging/sbom_identity_check.cmake); and package_sbom_schema_KIND: the SBOM read
 # against CycloneDX's schema a second time, by a validator that shares no code with CycloneDX's
 # library (packaging/sbom_schema_check.mjs), installed beside it.
-set(sbom_notice_parts "")
-foreach(part IN LISTS embedded_parts linked_parts)
-  string(REGEX REPLACE "\\|.*$" "" part "${part}")
-  list(APPEND sbom_notice_parts "${part}")
-endforeach()
 set(sbom_schema_skip "${sbom_skip}")
 if(NOT sbom_schema_skip AND NOT EXISTS ${BRACKET_REPORT_NODE_MODULES}/@exodus/schemasafe/package.json)
   string(CONCAT sbom_schema_skip "@exodus/schemasafe is not in ${BRACKET_REPORT_NODE_MODULES} "
@@ -61,7 +56,7 @@ foreach(kind IN LISTS package_kinds)
   add_test(NAME package_sbom_identity_${kind}
            COMMAND ${CMAKE_COMMAND} -D sbom=${package_${kind}}.cdx.json
                    -D source_tarball=${source_tarball} -D source_checkout=${source_checkout}
-                   "-D notice_parts=${sbom_notice_parts}"
+                   "-D notice_parts=${sbom_part_names}"
                    -P ${CMAKE_CURRENT_LIST_DIR}/sbom_identity_check.cmake)
   set_tests_properties(package_sbom_identity_${kind} PROPERTIES LABELS package)
   if(sbom_schema_skip)

@@ -269,8 +269,9 @@ set(linked_parts "")
 # Which part of the notices each library member or object file that the link takes comes under:
 # a regular expression on "ARCHIVE(MEMBER)" or an object file's name, then "|" and the part's
 # name; the first that matches is taken. The soft-fp members are named by soft-fp's own files
-# (libgcc2.c's members begin with "_", the Arm assembler's with "_arm_").
-set(float_mode "[sdtxhb]f")
+# (libgcc2.c's members begin with "_", the Arm assembler's with "_arm_"); POWER's IEEE 128-bit
+# mode is KF.
+set(float_mode "[sdtxhbk]f")
 set(soft_fp_members
     "libgcc\\.a\\(((add|sub|mul|div|neg|eq|ne|ge|gt|le|lt|unord)${float_mode}[23]|fix(uns)?${float_mode}[sdt]i|float(un)?[sdt]i${float_mode}|extend${float_mode}${float_mode}2|trunc${float_mode}${float_mode}2)\\.o\\)|${soft_fp_name}")
 set(gcc_runtime_name "GCC's run-time libraries (libstdc++, libgcc)")
