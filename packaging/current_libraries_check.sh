@@ -30,6 +30,8 @@ if [[ -n "$deb" ]]; then
   [[ -n "$dpkg_deb" ]] || skip "dpkg-deb was not found at configure (on Debian: apt-get install dpkg)"
   static_built_using=$("$dpkg_deb" -f "$deb" Static-Built-Using)
 fi
+# Each library's package, version, source and path, and the packages whose candidates judge it.
+declare -A package_of version_of source_of path_of own_of
 for library in libc.a libstdc++.a libgcc.a; do
   # GNU ld names a member it takes as ARCHIVE(MEMBER).
   archive=$(grep -o -E "[^ (]+/${library//+/\\+}\\(" "$link_map" | head -n 1) || true
@@ -43,26 +45,45 @@ for library in libc.a libstdc++.a libgcc.a; do
   owner=$("$dpkg_query" "${database[@]}" -S "$queried" 2>/dev/null | head -n 1) ||
     fail "$path, which the link takes $library from, is in no Debian package: its version is not known"
   package=${owner%%[:,]*}
-  described=$("$dpkg_query" "${database[@]}" -W -f='${Version}|${source:Package}|${source:Version}' "$package")
-  IFS='|' read -r version source source_version <<<"$described"
+  described=$("$dpkg_query" "${database[@]}" -W -f='${Version}|${source:Package}|${source:Version}|${Architecture}' "$package")
+  IFS='|' read -r version source source_version package_architecture <<<"$described"
+  # A cross toolchain's package is of the architecture "all"; the others are asked of apt by theirs.
+  [[ "$package_architecture" == all ]] || package=$package:$package_architecture
   own=$package
   [[ "$package" =~ ^(.*)-[a-z0-9]+-cross$ ]] && own=${BASH_REMATCH[1]}
+  own=${own%:*}
+  package_of[$library]=$package version_of[$library]=$version path_of[$library]=$path
+  source_of[$library]="$source (= $source_version)" own_of[$library]="$own:$architecture"
+done
+
+# apt's candidates, asked at once (each question reads the lists of every architecture).
+declare -A candidate
+name=""
+while IFS= read -r line; do
+  if [[ "$line" =~ ^([^\ ].*):$ ]]; then
+    name=${BASH_REMATCH[1]}
+  elif [[ "$line" =~ ^\ \ Candidate:\ (.+)$ && "${BASH_REMATCH[1]}" != "(none)" ]]; then
+    candidate[$name]=${BASH_REMATCH[1]}
+  fi
+done < <("$apt_cache" policy "${own_of[@]}" "${package_of[@]}" 2>/dev/null)
+
+for library in libc.a libstdc++.a libgcc.a; do
+  package=${package_of[$library]} version=${version_of[$library]} path=${path_of[$library]}
   offers=()
-  for candidate_of in "$own:$architecture" "$package"; do
-    candidate=$("$apt_cache" policy "$candidate_of" 2>/dev/null | sed -n 's/^  Candidate: //p')
-    if [[ -n "$candidate" && "$candidate" != "(none)" ]]; then
-      offers+=("$candidate_of $candidate")
-      if "$dpkg" --compare-versions "$version" lt "$candidate"; then
-        fail "the program carries $library of $package $version ($path), older than the archive's $candidate_of $candidate: build the release again with it"
-      fi
+  for candidate_of in "${own_of[$library]}" "$package"; do
+    offered=${candidate[$candidate_of]:-}
+    [[ -n "$offered" ]] || continue
+    offers+=("$candidate_of $offered")
+    if "$dpkg" --compare-versions "$version" lt "$offered"; then
+      fail "the program carries $library of $package $version ($path), older than the archive's $candidate_of $offered: build the release again with it"
     fi
   done
   ((${#offers[@]} > 0)) ||
-    skip "apt's lists offer neither $own:$architecture nor $package, so the archive's newest $library is not known (apt-get update reads them)"
+    skip "apt's lists offer neither ${own_of[$library]} nor $package, so the archive's newest $library is not known (apt-get update reads them)"
   if [[ -n "$deb" ]]; then
-    [[ ", $static_built_using," == *", $source (= $source_version),"* ]] ||
-      fail "$deb's Static-Built-Using \"$static_built_using\" does not name $source (= $source_version), which $library comes from"
+    [[ ", $static_built_using," == *", ${source_of[$library]},"* ]] ||
+      fail "$deb's Static-Built-Using \"$static_built_using\" does not name ${source_of[$library]}, which $library comes from"
   fi
-  printf '%s: %s %s (source %s %s), from %s; the archive offers %s\n' "$library" "$package" \
-    "$version" "$source" "$source_version" "$path" "$(IFS=,; echo "${offers[*]}")"
+  printf '%s: %s %s (source %s), from %s; the archive offers %s\n' "$library" "$package" \
+    "$version" "${source_of[$library]}" "$path" "$(IFS=,; echo "${offers[*]}")"
 done
