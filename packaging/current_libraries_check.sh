@@ -13,7 +13,10 @@
 # and version of each in its Static-Built-Using field. It skips where apt's lists offer neither.
 # Run after a security update of glibc or GCC reaches the archive, it fails until the release is
 # built again.
+# dpkg's formats are written for dpkg to expand:
+# shellcheck disable=SC2016
 set -euo pipefail
+# shellcheck source=tools/check_helpers.sh
 . "$(dirname "$0")/../tools/check_helpers.sh"
 link_map=$1 architecture=$2 sysroot=$3 deb=$4 dpkg_query=$5 apt_cache=$6 dpkg=$7 dpkg_deb=$8
 
