@@ -44,14 +44,26 @@ macro(debian_cross_linux triplet emulator route)
     set(_s ${BRACKET_REPORT_SYSROOT})
     execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
                     OUTPUT_VARIABLE _compiler_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpversion
+                    OUTPUT_VARIABLE _gcc_major OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # GCC's run-time is in its folder by the compiler's triplet (i686-linux-gnu), the C library's
+    # by the multiarch one (i386-linux-gnu).
+    set(_gcc_folder ${_s}/usr/lib/gcc/${triplet}/${_gcc_major})
+    foreach(_file ${_gcc_folder}/libstdc++.a ${_gcc_folder}/crtbegin.o
+                  ${_s}/usr/lib/${_multiarch}/libc.a ${_s}/usr/include/${_multiarch}/c++/${_gcc_major})
+      if(NOT EXISTS ${_file})
+        message(FATAL_ERROR "The sysroot of Debian's C library for ${_architecture} has no "
+                            "${_file}, which the link and the compiler take from it.")
+      endif()
+    endforeach()
     # The compiler's own headers (its intrinsics) stay; the C library's and libstdc++'s headers,
     # its start files and libraries are the sysroot's, named before the cross toolchain's
     # /usr/<triplet>, which the compiler would otherwise search first. -B is where
     # -print-file-name looks too, so the packages' notices find the sysroot's libraries.
     set(_c_flags "--sysroot=${_s} -nostdinc -isystem ${_compiler_include} -isystem ${_s}/usr/include/${_multiarch} -isystem ${_s}/usr/include")
     set(CMAKE_C_FLAGS_INIT "${_c_flags}")
-    set(CMAKE_CXX_FLAGS_INIT "--sysroot=${_s} -nostdinc -isystem ${_s}/usr/include/c++/12 -isystem ${_s}/usr/include/${_multiarch}/c++/12 -isystem ${_s}/usr/include/c++/12/backward -isystem ${_compiler_include} -isystem ${_s}/usr/include/${_multiarch} -isystem ${_s}/usr/include")
-    set(_link_flags "-B${_s}/usr/lib/gcc/${_multiarch}/12/ -B${_s}/usr/lib/${_multiarch}/ -L${_s}/usr/lib/${_multiarch} -L${_s}/lib/${_multiarch}")
+    set(CMAKE_CXX_FLAGS_INIT "--sysroot=${_s} -nostdinc -isystem ${_s}/usr/include/c++/${_gcc_major} -isystem ${_s}/usr/include/${_multiarch}/c++/${_gcc_major} -isystem ${_s}/usr/include/c++/${_gcc_major}/backward -isystem ${_compiler_include} -isystem ${_s}/usr/include/${_multiarch} -isystem ${_s}/usr/include")
+    set(_link_flags "-B${_gcc_folder}/ -B${_s}/usr/lib/${_multiarch}/ -L${_s}/usr/lib/${_multiarch} -L${_s}/lib/${_multiarch}")
     set(CMAKE_EXE_LINKER_FLAGS_INIT "${_link_flags}")
     set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link_flags}")
     set(CMAKE_MODULE_LINKER_FLAGS_INIT "${_link_flags}")
