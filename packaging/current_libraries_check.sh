@@ -38,6 +38,10 @@ declare -A package_of version_of source_of path_of own_of
 for library in libc.a libstdc++.a libgcc.a; do
   # GNU ld names a member it takes as ARCHIVE(MEMBER).
   archive=$(grep -o -E "[^ (]+/${library//+/\\+}\\(" "$link_map" | head -n 1) || true
+  if [[ -z "$archive" && "$library" == libgcc.a ]]; then
+    # Some machines' programs need nothing of libgcc.a; libstdc++.a is GCC's run-time then.
+    continue
+  fi
   [[ -n "$archive" ]] || fail "$link_map names no member of $library, which a static program on glibc takes"
   path=$(realpath "${archive%(}")
   database=() queried=$path
@@ -70,7 +74,7 @@ while IFS= read -r line; do
   fi
 done < <("$apt_cache" policy "${own_of[@]}" "${package_of[@]}" 2>/dev/null)
 
-for library in libc.a libstdc++.a libgcc.a; do
+for library in "${!package_of[@]}"; do
   package=${package_of[$library]} version=${version_of[$library]} path=${path_of[$library]}
   offers=()
   for candidate_of in "${own_of[$library]}" "$package"; do

@@ -180,6 +180,9 @@ config_value(objdump ${tool_objdump})
 config_array(pe_flags ${pe_flags})
 config_array(windows_dlls ${windows_dlls})
 config_array(third_party_packages ${third_party_packages})
+# The dpkg database that names them: a sysroot's own, where the toolchain links one
+# (cmake/toolchains/debian_archive_sysroot.cmake), else the machine's.
+config_array(dpkg_database ${dpkg_database})
 config_array(licence_texts ${third_party_texts})
 config_array(third_party_missing ${third_party_missing})
 config_array(install_layout ${install_layout})
