@@ -63,12 +63,14 @@ for library in libc.a libstdc++.a libgcc.a; do
   source_of[$library]="$source (= $source_version)" own_of[$library]="$own:$architecture"
 done
 
-# apt's candidates, asked at once (each question reads the lists of every architecture).
+# apt's candidates, asked at once (each question reads the lists of every architecture); apt
+# names a package of the machine's own architecture without it.
 declare -A candidate
-name=""
+name="" native=$("$dpkg" --print-architecture)
 while IFS= read -r line; do
   if [[ "$line" =~ ^([^\ ].*):$ ]]; then
     name=${BASH_REMATCH[1]}
+    [[ "$name" == *:* ]] || name=$name:$native
   elif [[ "$line" =~ ^\ \ Candidate:\ (.+)$ && "${BASH_REMATCH[1]}" != "(none)" ]]; then
     candidate[$name]=${BASH_REMATCH[1]}
   fi
@@ -79,7 +81,7 @@ for library in "${!package_of[@]}"; do
   offers=()
   for candidate_of in "${own_of[$library]}" "$package"; do
     offered=${candidate[$candidate_of]:-}
-    [[ -n "$offered" ]] || continue
+    [[ -n "$offered" && " ${offers[*]} " != *" $candidate_of "* ]] || continue
     offers+=("$candidate_of $offered")
     if "$dpkg" --compare-versions "$version" lt "$offered"; then
       fail "the program carries $library of $package $version ($path), older than the archive's $candidate_of $offered: build the release again with it"
