@@ -80,7 +80,9 @@ for library in "${!package_of[@]}"; do
   package=${package_of[$library]} version=${version_of[$library]} path=${path_of[$library]}
   offers=()
   for candidate_of in "${own_of[$library]}" "$package"; do
-    offered=${candidate[$candidate_of]:-}
+    key=$candidate_of
+    [[ "$key" == *:* ]] || key=$key:$native
+    offered=${candidate[$key]:-}
     [[ -n "$offered" && " ${offers[*]} " != *" $candidate_of "* ]] || continue
     offers+=("$candidate_of $offered")
     if "$dpkg" --compare-versions "$version" lt "$offered"; then
