@@ -16,6 +16,12 @@ set(debian_archive_sysroot_packages libc6 libc6-dev linux-libc-dev libgcc-12-dev
                                     libgcc-s1 libstdc++6)
 
 function(debian_archive_sysroot architecture folder)
+  # CMake reads a toolchain file more than once in a run: apt is asked once.
+  get_property(checked GLOBAL PROPERTY bracket_report_sysroot_checked_${architecture})
+  if(checked)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY bracket_report_sysroot_checked_${architecture} TRUE)
   foreach(tool apt-get apt-cache dpkg-deb tar)
     string(MAKE_C_IDENTIFIER "${tool}" name)
     find_program(BRACKET_REPORT_SYSROOT_${name} ${tool})
