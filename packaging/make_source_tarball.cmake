@@ -8,6 +8,13 @@ if(DEFINED CPACK_GENERATOR AND NOT CPACK_GENERATOR STREQUAL "TGZ")
   return()
 endif()
 message(STATUS "Making ${CPACK_BRACKET_REPORT_SOURCE_TARBALL} of the committed sources")
+# The written recipes are files, not links: the glob follows none.
+cmake_policy(SET CMP0009 NEW)
+# The recipes' written files must be there: a glob of an empty folder's name would read the root.
+if(NOT IS_DIRECTORY "${CPACK_BRACKET_REPORT_RECIPES}")
+  message(FATAL_ERROR "The recipes' written files are not in \"${CPACK_BRACKET_REPORT_RECIPES}\" "
+                      "(CPACK_BRACKET_REPORT_RECIPES)")
+endif()
 # Each --add-file lands in the folder of the last --prefix before it; the last --prefix is HEAD's.
 file(GLOB_RECURSE written RELATIVE "${CPACK_BRACKET_REPORT_RECIPES}"
      "${CPACK_BRACKET_REPORT_RECIPES}/*")

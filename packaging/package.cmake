@@ -104,6 +104,9 @@ function(windows_readme_facts)
   set(windows_report_start "${windows_report_start}" PARENT_SCOPE)
 endfunction()
 
+# The source tarball, and the recipes written for it, which every platform's SBOM hashes.
+include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
+
 # A platform without a package manager gets one folder, zipped for Windows and a tarball
 # elsewhere: the program beside its licence, the notices of what it carries and a short text on
 # running it. The WebAssembly module, which runs under any WASI runtime, brings the runner for
@@ -138,6 +141,8 @@ if(NOT platform_kind STREQUAL "linux")
                        COMMAND ${BRACKET_REPORT_OBJCOPY} -O binary $<TARGET_FILE:bracket_report>
                                ${beside_program}
                        VERBATIM)
+    # qemu's launcher, which ends by a signal that ends qemu, as the tests run the program.
+    list(APPEND beside_program ${PROJECT_SOURCE_DIR}/cmake/toolchains/baremetal/run_semihosting.sh)
     include(${CMAKE_CURRENT_LIST_DIR}/baremetal/readme.cmake)
     configure_readme(${CMAKE_CURRENT_LIST_DIR}/baremetal/README.txt.in baremetal)
     set(CPACK_PACKAGE_FILE_NAME
@@ -157,9 +162,6 @@ if(NOT platform_kind STREQUAL "linux")
   return()
 endif()
 
-if(NOT CMAKE_CROSSCOMPILING)
-  include(${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake)
-endif()
 
 # The documents' folder in the packages, /usr/share/doc/PACKAGE as Debian Policy 12.3 and the
 # RPM's %{_pkgdocdir} ask, whatever the builder sets; `cmake --install` honours a

@@ -5,14 +5,18 @@
 # version, the changelog and the description by packaging/source_tarball.cmake) put in place, and
 # the packages built. Sourced by packaging/package_checks.sh, whose helpers and CONFIG variables
 # it uses:
-#   debian_recipe  with packaging/debian-recipe's files, `dpkg-buildpackage -us -uc -b` builds the
-#                  program and runs the program tests and the GoogleTest suites, lintian finds no
-#                  tag that an override does not explain, the program is stripped and its symbols
-#                  are in a -dbgsym package, and under DEB_BUILD_OPTIONS=nostrip the packaged
-#                  program keeps its symbols;
+#   debian_recipe  with packaging/debian-recipe's files and the source tarball as the
+#                  .orig.tar.gz, `dpkg-buildpackage -us -uc` builds the source package and the
+#                  program, and runs the program tests and the GoogleTest suites; lintian finds no
+#                  tag in the source package or the binary ones that an override does not explain,
+#                  the program is stripped and its symbols are in a -dbgsym package; built again
+#                  under nocheck (DEB_BUILD_OPTIONS and DEB_BUILD_PROFILES) and nostrip, it
+#                  compiles no GoogleTest suite, runs no test, and the packaged program keeps its
+#                  symbols;
 #   rpm_recipe     rpmbuild builds packaging/rpm-recipe's recipe from the source tarball --without
 #                  check (the suites are the Debian recipe's to run), puts the documents in the
-#                  folder its macros name and the program's symbols in a -debuginfo package.
+#                  folder its macros name, marks the licence files %license, and the program's
+#                  symbols in a -debuginfo package.
 # shellcheck disable=SC2154
 
 # The release's source tarball unpacked below FOLDER; prints the unpacked tree's path.
@@ -71,9 +75,14 @@ check_debian_recipe() {
   upstream=$(basename "$source_tarball" .tar.gz)
   [[ "$package_name-${version%-*}" == "$upstream" ]] ||
     fail "debian/changelog is for $version, not for the release $upstream"
-  # The builder's own options, parallel=N aside, would change what is tried.
-  logged_in "$tree" "dpkg-buildpackage -us -uc -b" debian_build env -u MAKEFLAGS -u DEB_BUILD_PROFILES \
-    DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-2}" "$dpkg_buildpackage" -us -uc -b
+  # The source package's upstream tarball is the release's source tarball, under the name that
+  # dpkg-source looks for. The builder's own options, parallel=N aside, would change what is tried.
+  cp "$source_tarball" "$scratch/${package_name}_${version%-*}.orig.tar.gz"
+  logged_in "$tree" "dpkg-buildpackage -us -uc" debian_build \
+    env -u MAKEFLAGS -u DEB_BUILD_PROFILES DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
+    "$dpkg_buildpackage" -us -uc
+  [[ -f "$scratch/${package_name}_$version.dsc" ]] ||
+    fail "dpkg-buildpackage made no source package ${package_name}_$version.dsc"
   build=$(find "$tree" -maxdepth 1 -name 'obj-*' -type d)
   [[ -d "$build" ]] || fail "dh left no build folder obj-* in $tree"
   expect_tests_ran "$build" "$scratch/debian_build.log"
@@ -85,12 +94,14 @@ check_debian_recipe() {
   packages=$(find "$scratch" -maxdepth 1 -name '*.deb' -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
   [[ "$packages" == "${package_name}-dbgsym_${version}_$debian_architecture.deb ${package_name}_${version}_$debian_architecture.deb " ]] ||
     fail "dpkg-buildpackage made $packages, not the package and its -dbgsym package"
+  # The .changes file names the source package (the .dsc) and the binary ones, and lintian
+  # checks each.
   "$lintian" --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "$scratch"/*.changes ||
     fail "lintian found a tag in the recipe's packages that no override explains"
-  # Each override says why, in the comment right before it.
+  # Each override, the source package's too, says why, in the comment right before it.
   local line previous="" overrides
-  for overrides in "$tree"/debian/*lintian-overrides; do
+  for overrides in "$tree"/debian/*lintian-overrides "$tree"/debian/source/lintian-overrides; do
     [[ -f "$overrides" ]] || continue
     while IFS= read -r line; do
       if [[ -n "$line" && "$line" != \#* && "$previous" != \#* ]]; then
@@ -112,12 +123,28 @@ check_debian_recipe() {
   [[ -n "$build_id" ]] || fail "the Debian package's program has no build ID"
   [[ -f "$scratch/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ]] ||
     fail "the -dbgsym package holds no debugging data for the build ID $build_id"
-  # Under nostrip the same build is packaged again (-nc: not cleaned, so not built again), and its
-  # program keeps its symbols.
+  # Built again from clean under nocheck, as the option and as the profile (whose build
+  # dependencies leave GoogleTest and strace out), and under nostrip: no GoogleTest suite is
+  # compiled, linked or registered, no test runs, and the packaged program keeps its symbols. The
+  # program alone is compiled, so this costs a fraction of the first build.
   mkdir "$scratch/stripped-packages"
   mv "$scratch"/*.deb "$scratch"/*.changes "$scratch"/*.buildinfo "$scratch/stripped-packages"
-  logged_in "$tree" "dpkg-buildpackage -us -uc -b -nc under nostrip" debian_nostrip \
-    env -u MAKEFLAGS -u DEB_BUILD_PROFILES DEB_BUILD_OPTIONS="nostrip" "$dpkg_buildpackage" -us -uc -b -nc
+  logged_in "$tree" "dpkg-buildpackage -us -uc -b under nocheck and nostrip" debian_nocheck \
+    env -u MAKEFLAGS DEB_BUILD_PROFILES=nocheck \
+    DEB_BUILD_OPTIONS="nocheck nostrip parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-2}" \
+    "$dpkg_buildpackage" -us -uc -b
+  build=$(find "$tree" -maxdepth 1 -name 'obj-*' -type d)
+  local googletest tests
+  googletest=$(grep -i -m 3 'gtest' "$scratch/debian_nocheck.log" | cut -c 1-200 || true)
+  [[ -z "$googletest" ]] ||
+    fail "under nocheck the Debian recipe's build still used GoogleTest:"$'\n'"$googletest"
+  tests=$("$(dirname "$cmake")/ctest" --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p')
+  grep -Fx program_report <<<"$tests" >/dev/null ||
+    fail "under nocheck the build folder $build has no program tests: it is not the one built"
+  ! grep -F . <<<"$tests" >/dev/null ||
+    fail "under nocheck the build still has GoogleTest suites:"$'\n'"$(grep -F . <<<"$tests" | head -n 3)"
+  ! grep -E '^ *[0-9]+/[0-9]+ Test' "$scratch/debian_nocheck.log" >/dev/null ||
+    fail "under DEB_BUILD_OPTIONS=nocheck the Debian recipe's build ran tests"
   "$dpkg_deb" -x "$scratch/${package_name}_${version}_$debian_architecture.deb" "$scratch/nostrip"
   has_symbols "$scratch/nostrip/usr/bin/bracket_report" ||
     fail "under DEB_BUILD_OPTIONS=nostrip the Debian package's program has no symbols"
@@ -125,7 +152,7 @@ check_debian_recipe() {
 
 check_rpm_recipe() {
   local tree top=$scratch/rpmbuild recipe=packaging/rpm-recipe/$package_name.spec version packaged
-  local program build_id listed expected
+  local program build_id listed expected licences
   need "$rpmbuild" rpmbuild rpm
   need "$rpm" rpm rpm
   need "$readelf" readelf binutils
@@ -154,6 +181,11 @@ check_rpm_recipe() {
     cat - <(printf '/usr/share/doc/packages/%s\n' "$package_name") | LC_ALL=C sort)
   [[ "$listed" == "$expected" ]] ||
     fail "the RPM recipe's package holds"$'\n'"$listed"$'\n'"not"$'\n'"$expected"
+  # The copyright file and the notices, which hold the licences, are marked %license.
+  licences=$("$rpm" -qLp "$packaged" | LC_ALL=C sort)
+  expected=$(printf '%s\n' /usr/share/doc/packages/"$package_name"/{THIRD-PARTY-NOTICES.gz,copyright})
+  [[ "$licences" == "$expected" ]] ||
+    fail "the RPM recipe's package marks as licence files"$'\n'"$licences"$'\n'"not"$'\n'"$expected"
   # Its summary and description are the upstream RPM's (packaging/description.cmake).
   [[ "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$packaged")" == \
     "$("$rpm" -qp --queryformat '%{SUMMARY}\n%{DESCRIPTION}' "$(package_file rpm)")" ]] ||

@@ -57,8 +57,7 @@ set(CPACK_BRACKET_REPORT_SBOM_PARTS "${sbom_parts}")
 # before the tarball, and a cross build, which makes none, names the native build's.
 set(CPACK_BRACKET_REPORT_SBOM_SOURCE "")
 if(source_checkout)
-  set(CPACK_BRACKET_REPORT_SBOM_SOURCE
-      "${BRACKET_REPORT_GIT}|${PROJECT_SOURCE_DIR}|${package_name}-${PROJECT_VERSION}/|${CMAKE_CURRENT_LIST_DIR}/make_source_tarball.cmake")
+  set(CPACK_BRACKET_REPORT_SBOM_SOURCE ${CMAKE_CURRENT_LIST_DIR}/make_source_tarball.cmake)
 endif()
 # Package URLs name a Debian package by its release (distro=debian-12), read here.
 set(CPACK_BRACKET_REPORT_SBOM_DISTRO "")

@@ -78,16 +78,14 @@ organisation(program_supplier "${CPACK_PACKAGE_CONTACT}")
 # The source distribution, hashed: a copy made here of this commit's source tarball.
 set(source_hashes "")
 if(CPACK_BRACKET_REPORT_SBOM_SOURCE)
-  string(REPLACE "|" ";" source "${CPACK_BRACKET_REPORT_SBOM_SOURCE}")
-  list(GET source 0 git)
-  list(GET source 1 source_dir)
-  list(GET source 2 prefix)
-  list(GET source 3 maker)
   set(source_copy "${CPACK_TOPLEVEL_DIRECTORY}/sbom_source.tar.gz")
-  execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}" "-DCPACK_BRACKET_REPORT_GIT=${git}"
-                          "-DCPACK_BRACKET_REPORT_SOURCE_DIR=${source_dir}"
+  execute_process(COMMAND "${CPACK_BRACKET_REPORT_CMAKE}"
+                          "-DCPACK_BRACKET_REPORT_GIT=${CPACK_BRACKET_REPORT_GIT}"
+                          "-DCPACK_BRACKET_REPORT_SOURCE_DIR=${CPACK_BRACKET_REPORT_SOURCE_DIR}"
                           "-DCPACK_BRACKET_REPORT_SOURCE_TARBALL=${source_copy}"
-                          "-DCPACK_BRACKET_REPORT_SOURCE_PREFIX=${prefix}" -P "${maker}"
+                          "-DCPACK_BRACKET_REPORT_SOURCE_PREFIX=${CPACK_BRACKET_REPORT_SOURCE_PREFIX}"
+                          "-DCPACK_BRACKET_REPORT_RECIPES=${CPACK_BRACKET_REPORT_RECIPES}"
+                          -P "${CPACK_BRACKET_REPORT_SBOM_SOURCE}"
                   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(SHA256 "${source_copy}" source_sha256)
   file(REMOVE "${source_copy}")

@@ -20,7 +20,6 @@
 set(source_tarball_name ${package_name}-${PROJECT_VERSION})
 set(source_tarball "")
 if(source_checkout)
-  set(source_tarball ${PROJECT_BINARY_DIR}/${source_tarball_name}.tar.gz)
   set(recipes ${PROJECT_BINARY_DIR}/recipes)
   set(debian_recipe ${recipes}/packaging/debian-recipe/debian)
   file(REMOVE_RECURSE ${recipes})
@@ -69,9 +68,14 @@ if(source_checkout)
 
   set(CPACK_BRACKET_REPORT_GIT ${BRACKET_REPORT_GIT})
   set(CPACK_BRACKET_REPORT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-  set(CPACK_BRACKET_REPORT_SOURCE_TARBALL ${source_tarball})
   set(CPACK_BRACKET_REPORT_SOURCE_PREFIX ${source_tarball_name}/)
   set(CPACK_BRACKET_REPORT_RECIPES ${recipes})
+endif()
+# A cross build writes the recipes too, for its SBOM's hash of the native build's tarball (which
+# packaging/sbom.cmake makes a copy of), but makes no tarball of its own.
+if(source_checkout AND NOT CMAKE_CROSSCOMPILING)
+  set(source_tarball ${PROJECT_BINARY_DIR}/${source_tarball_name}.tar.gz)
+  set(CPACK_BRACKET_REPORT_SOURCE_TARBALL ${source_tarball})
   list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/make_source_tarball.cmake)
   add_custom_target(source_tarball
     COMMAND ${CMAKE_COMMAND} -DCPACK_BRACKET_REPORT_GIT=${BRACKET_REPORT_GIT}
@@ -83,6 +87,8 @@ if(source_checkout)
     VERBATIM)
   message(STATUS "Source tarball: ${source_tarball_name}.tar.gz, of what git tracks at HEAD, made "
                  "with the packages")
+elseif(source_checkout)
+  message(STATUS "Source tarball: none, since a cross build leaves it to the native one")
 elseif(NOT BRACKET_REPORT_GIT)
   message(STATUS "Source tarball: none, since git is not installed (on Debian: apt-get install git)")
 else()

@@ -7,7 +7,9 @@
 # "<none>" where the failure has no error number, so the program gives no reason),
 # `sigpipe_ends` (whether a write to a pipe with no reader ends the program by SIGPIPE), `strace`
 # and `script` (empty where they are not used), `emulator_logs_calls` (whether the emulator is
-# qemu-user, whose -strace log names the program's own calls), `positive_close_fails` (whether
+# qemu-user, whose -strace log names the program's own calls), `host_side_faults` (whether the
+# faults go into the host's writes to the destination file, as qemu-system-arm makes them for a
+# bare-metal program's semihosting writes, strace -P naming the file), `positive_close_fails` (whether
 # the C library's fclose fails, with errno left alone, when close returns a positive number, as
 # glibc's does), `wasi_fault` (the WebAssembly fault runner, or empty), `failure_message`,
 # `failure_reason_separator` and `failure_status` (how the program ends when the report could not
@@ -25,7 +27,9 @@
 #                        sh) and no message, or, where the runtime ignores SIGPIPE (Node.js),
 #                        exit status 1 and the reason; and standard error such a pipe, with
 #                        standard output on /dev/full: ended by SIGPIPE, or exit status 1;
-#   write_faults         into a file, through strace (under qemu too) or through the WebAssembly
+#   write_faults         into a file, through strace (under qemu-user too, and into qemu-system-arm's
+#                        writes to the file on bare metal, where no close reaches the host and
+#                        only the writes are faulted) or through the WebAssembly
 #                        fault runner: each write to standard output failed with EIO alone (the
 #                        writes after it let through, the close failing too under strace), and
 #                        with ENOSPC alone (strace) or with every write after it (the runner);
@@ -35,12 +39,14 @@
 #                        never 0, the file the report's beginning, and no call on standard output
 #                        after a failed write (strace); and, under strace, the first write
 #                        returning 0 a hundred times, which glibc's stream retries (exit status
-#                        0 and the whole report);
+#                        0 and the whole report); through the runner, no fd_close of standard
+#                        output after a failed write;
 #   terminal_hangup      a pseudo-terminal that hangs up while the program waits to write to it
 #                        (tests/hang_up.pl): as its standard output alone, the failure's status
 #                        and line with the reason; as the controlling terminal of the program's
 #                        own session too, ended by SIGHUP (status 129 in sh), silently;
-#   terminal_write_faults  onto a terminal, through strace, the first, the second, a middle and
+#   terminal_write_faults  onto a terminal, through strace (under qemu-user too) or through the
+#                        WebAssembly fault runner, the first, the second, a middle and
 #                        the last write failed with EIO, the close failing too, and the close with
 #                        EIO and with ENOSPC: exit status 1, the reason and the report's
 #                        beginning;
@@ -48,6 +54,10 @@
 #                        built with `host_cc`: 7 bytes a write gives the whole report; a host that
 #                        takes nothing from the start, or after 1,000 bytes, gives the failure and
 #                        the report's beginning;
+#   signals              bare metal: the program blocked on a full pipe of 4 KiB, and a hang-up, an
+#                        interrupt and a termination sent to the emulator's command (qemu's
+#                        launcher, cmake/toolchains/baremetal/run_semihosting.sh): the status is
+#                        128+N in sh, never qemu's 0, and the pipe holds the report's beginning;
 #   machine              the program's headers say what `expected_program` says: for ELF its
 #                        class, byte order, machine and an ABI flag, for Windows its file format,
 #                        for WebAssembly its version;
@@ -314,15 +324,74 @@ elseif(check STREQUAL "short_writes")
       expect_report(${work}/out)
     endif()
   endforeach()
+elseif(check STREQUAL "signals")
+  # qemu-system-arm ends with 0 on each of these signals, whatever the program wrote, so the
+  # launcher must end by the signal. perl shrinks the pipe, waits until the program fills it (its
+  # report is longer than the pipe holds), sends
+  # the signal to the command it started (the launcher alone), then drains the pipe.
+  set(blocked_run [[
+    use strict;
+    my ($signal, $bound, $out, @command) = @ARGV;
+    pipe(my $reader, my $writer) or die "pipe: $!";
+    fcntl($writer, 1031, 4096) or die "F_SETPIPE_SZ: $!";
+    my $pid = fork() // die "fork: $!";
+    if ($pid == 0) {
+      close $reader;
+      open(STDOUT, '>&', $writer) or die "dup: $!";
+      exec(@command) or die "exec: $!";
+    }
+    close $writer;
+    my $waited = 0;
+    while (1) {
+      my $held = pack('L', 0);
+      ioctl($reader, 0x541B, $held) or die "FIONREAD: $!";
+      # A line's write waits for room for all of it, so the pipe stops a line short of full.
+      last if unpack('L', $held) >= 4096 - 128;
+      die "the program did not fill the pipe
+" if $waited > $bound;
+      select(undef, undef, undef, 0.05);
+      $waited += 0.05;
+    }
+    kill($signal, $pid) or die "kill: $!";
+    open(my $file, '>', $out) or die "$out: $!";
+    binmode $reader;
+    binmode $file;
+    print $file $_ while <$reader>;
+    close $file;
+    waitpid($pid, 0);
+    print "status ", ($? & 127) ? 128 + ($? & 127) : $? >> 8, "
+";
+  ]])
+  file(READ ${kept_report} reference)
+  set(destination pipe)
+  foreach(case HUP:129 INT:130 TERM:143)
+    string(REPLACE ":" ";" case ${case})
+    list(GET case 0 signal)
+    list(GET case 1 expected)
+    set(fault "SIG${signal} sent to the emulator's command while the program waits on a full pipe")
+    execute_process(COMMAND perl -e "${blocked_run}" ${signal} ${run_bound} ${work}/out ${command}
+                    OUTPUT_VARIABLE result ERROR_VARIABLE err TIMEOUT ${run_bound})
+    if(NOT result MATCHES "^status ([0-9]+)\n$")
+      fail("the program could not be run on a full pipe:\n${result}${err}")
+    endif()
+    expect_status("${CMAKE_MATCH_1}" ${expected})
+    file(SIZE ${work}/out size)
+    expect_beginning(${work}/out ${size})
+  endforeach()
+  message(STATUS "a hang-up, an interrupt and a termination each ended the run with 128+N")
 elseif(check STREQUAL "write_faults" AND wasi_fault)
   set(destination file)
   # WASI's error numbers, which the runner gives in place of a write or a close.
   set(numbers_EIO 29)
   set(numbers_ENOSPC 51)
-  # Runs the program with the runner's `faults`; exit status 3 says one of them was not put in.
+  # Runs the program with the runner's `faults`; exit status 3 says one of them was not put in, and
+  # 4 that descriptor 1 was closed where `unclosed` forbids it.
   macro(run_faulted)
     execute_process(COMMAND ${wasi_fault} ${program} ${ARGN} OUTPUT_FILE ${work}/out
                     ERROR_VARIABLE err RESULT_VARIABLE status TIMEOUT ${run_bound})
+    if(status STREQUAL "4")
+      fail("the program closed its standard output after a failed write")
+    endif()
   endmacro()
   if(kept_report STREQUAL "")
     execute_process(COMMAND ${command} OUTPUT_FILE ${work}/clean RESULT_VARIABLE status
@@ -336,11 +405,12 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
   # after it let through, and failed with ENOSPC, and every write after it too, as a full disk
   # stays full. Each time the file must hold the report's beginning: a program that wrote on after
   # the failure would leave a hole in it. The program makes no call on standard output after a
-  # failed write, so no close can fail after it.
+  # failed write: the runner sees no fd_close of descriptor 1 after it (a close would flush what the
+  # stream still holds, and fail after it).
   set(writes 0)
   set(runs 0)
   foreach(call RANGE 1 1000)
-    run_faulted(write:${call}:${numbers_EIO})
+    run_faulted(write:${call}:${numbers_EIO} unclosed)
     if(status STREQUAL "3")
       break()
     endif()
@@ -348,7 +418,7 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
     expect_write_failure("${status}" "${err}" "${reason_EIO}")
     expect_beginning(${work}/out "")
     file(SIZE ${work}/out kept_bytes)
-    run_faulted(write:${call}+:${numbers_ENOSPC})
+    run_faulted(write:${call}+:${numbers_ENOSPC} unclosed)
     set(fault "ENOSPC in fd_write ${call} of descriptor 1 and in every one after it")
     expect_write_failure("${status}" "${err}" "${reason_ENOSPC}")
     expect_beginning(${work}/out "${kept_bytes}")
@@ -371,6 +441,60 @@ elseif(check STREQUAL "write_faults" AND wasi_fault)
   endforeach()
   message(STATUS "faults in each of ${writes} fd_writes and in the fd_close each gave exit status 1, "
                  "the first reason and the report's beginning, in ${runs} runs")
+elseif(check STREQUAL "terminal_write_faults" AND wasi_fault)
+  # Onto a terminal (through script) wasi-libc's stream writes each line as it ends, so a failed
+  # write there shows only in the stream's error flag. The runner fails the first, the second, a
+  # middle and the last fd_write on descriptor 1 with EIO, the writes after it let through, and
+  # the fd_close with EIO and with ENOSPC.
+  set(destination terminal)
+  set(numbers_EIO 29)
+  set(numbers_ENOSPC 51)
+  function(run_on_terminal)
+    file(REMOVE ${work}/status ${work}/err)
+    list(JOIN ARGN "' '" words)
+    execute_process(
+      COMMAND ${script} -qec "'${words}' 2>'${work}/err'; echo $? >'${work}/status'" /dev/null
+      INPUT_FILE /dev/null OUTPUT_FILE ${work}/out TIMEOUT ${run_bound})
+    file(STRINGS ${work}/status status)
+    file(READ ${work}/err err)
+    if(status STREQUAL "3")
+      fail("the runner did not put the fault in")
+    elseif(status STREQUAL "4")
+      fail("the program closed its standard output after a failed write")
+    endif()
+    set(status "${status}" PARENT_SCOPE)
+    set(err "${err}" PARENT_SCOPE)
+  endfunction()
+  run_on_terminal(${wasi_fault} ${program} count:${work}/writes)
+  expect_quiet_end("${status}" 0 "${err}")
+  read_printed(${work}/out reference)
+  file(READ ${kept_report} kept)
+  if(NOT reference STREQUAL kept)
+    fail("the run with no fault did not print ${kept_report} onto a terminal")
+  endif()
+  file(STRINGS ${work}/writes write_count)
+  set(writes 1 2)
+  if(write_count GREATER 4)
+    math(EXPR middle "${write_count} / 2")
+    list(APPEND writes ${middle} ${write_count})
+  else()
+    fail("the program wrote to the terminal ${write_count} times, not once for each string")
+  endif()
+  foreach(call IN LISTS writes)
+    set(fault "EIO in fd_write ${call} of ${write_count} of descriptor 1 onto a terminal")
+    run_on_terminal(${wasi_fault} ${program} write:${call}:${numbers_EIO} unclosed)
+    expect_write_failure("${status}" "${err}" "${reason_EIO}")
+    expect_beginning(${work}/out "")
+  endforeach()
+  string(LENGTH "${reference}" whole)
+  foreach(error EIO ENOSPC)
+    set(fault "${error} in fd_close of descriptor 1 onto a terminal")
+    run_on_terminal(${wasi_fault} ${program} close:${numbers_${error}})
+    expect_write_failure("${status}" "${err}" "${reason_${error}}")
+    expect_beginning(${work}/out ${whole})
+  endforeach()
+  message(STATUS "faults in 4 of the program's ${write_count} fd_writes onto a terminal and in its "
+                 "fd_close each gave exit status 1, the reason and the report's beginning")
 elseif(check MATCHES "^(terminal_)?write_faults$")
   if(check STREQUAL "write_faults")
     set(destination file)
@@ -395,8 +519,15 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   # Runs the program under strace, whose options before the program are `filter`. -f follows every
   # thread, since qemu makes the program's calls in a thread of its own; -s 0 keeps the report's
   # brackets, which CMake's lists would take for their own, out of the trace.
+  # On bare metal only qemu's calls on the destination file (-P) are traced and faulted, and
+  # strace's `when` counts those alone.
+  set(traced_path "")
+  if(host_side_faults)
+    set(traced_path -P ${work}/out)
+  endif()
   function(run_traced filter)
-    run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${filter} ${emulator} ${program})
+    run_to_destination(${strace} -f -qq -s 0 -o ${work}/trace ${traced_path} ${filter} ${emulator}
+                       ${program})
   endfunction()
   # Runs the program under strace with `filter` and expects exit status 1 and `reason` (as
   # expect_write_failure takes it), `injections` of the filter's faults put in (a fault into a call
@@ -504,21 +635,33 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
     fail("strace saw no write to standard output onto a ${destination}")
   endif()
   string(REGEX MATCH "(^|;)close::([0-9]+)" close "${faults}")
-  if(NOT close)
+  if(host_side_faults)
+    # The program's close of standard output does not reach the host: qemu keeps its descriptor 1,
+    # as the bare-metal documents say, so no close can fail there.
+    if(close)
+      fail("qemu closed the destination file, which the bare-metal documents say it never does")
+    endif()
+  elseif(NOT close)
     fail("the program did not close its standard output onto a ${destination}, so an error that "
          "only closing reports would be lost")
   endif()
   set(close_ordinal ${CMAKE_MATCH_2})
+  set(close_fault "")
+  if(NOT host_side_faults)
+    set(close_fault ";-e;inject=close:error=ENOSPC:when=${close_ordinal}")
+  endif()
 
   # Onto a file every write is tried. Onto a terminal, where each string is a write of its own
   # (glibc writes the first string's two lines apart), the writes that differ are tried: the
   # first, the second (the rest of the first string), one in the middle (an uncounted string) and
   # the last; the program treats every string's write alike, and the run driver stops at any
-  # write its sink refuses, which its own tests try at each kind of string.
+  # write its sink refuses, which its own tests try at each kind of string. On bare metal, where
+  # the C library writes each line, as onto a terminal, and each run starts qemu-system-arm, the
+  # same four are tried.
   set(writes ${faults})
   list(FILTER writes INCLUDE REGEX "^write:")
   list(LENGTH writes write_count)
-  if(destination STREQUAL "terminal" AND write_count GREATER 4)
+  if((destination STREQUAL "terminal" OR host_side_faults) AND write_count GREATER 4)
     math(EXPR middle "${write_count} / 2")
     math(EXPR last "${write_count} - 1")
     list(GET writes 0 1 ${middle} ${last} writes)
@@ -541,10 +684,13 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   foreach(call IN LISTS writes)
     string(REGEX MATCH "^write:[0-9]+:([0-9]+)$" call "${call}")
     set(ordinal ${CMAKE_MATCH_1})
-    string(CONCAT fault "EIO in write ${ordinal}, and ENOSPC in close ${close_ordinal}, of "
-                        "standard output onto a ${destination}")
+    set(fault "EIO in write ${ordinal}")
+    if(close_fault)
+      string(APPEND fault ", and ENOSPC in close ${close_ordinal},")
+    endif()
+    string(APPEND fault " of standard output onto a ${destination}")
     expect_traced_failure(
-      "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal};-e;inject=close:error=ENOSPC:when=${close_ordinal}"
+      "-e;trace=write,close;-e;inject=write:error=EIO:when=${ordinal}${close_fault}"
       "${reason_EIO}" 1 ${before_${ordinal}})
     math(EXPR runs "${runs} + 1")
     if(destination STREQUAL "file")
@@ -555,7 +701,11 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
     endif()
   endforeach()
   # The close failed, after the whole report was written.
-  foreach(error EIO ENOSPC)
+  set(close_errors EIO ENOSPC)
+  if(host_side_faults)
+    set(close_errors "")
+  endif()
+  foreach(error IN LISTS close_errors)
     set(fault "${error} in close ${close_ordinal} of standard output onto a ${destination}")
     expect_traced_failure("-e;trace=close;-e;inject=close:error=${error}:when=${close_ordinal}"
                           "${reason_${error}}" 1 ${written})
@@ -574,8 +724,9 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   # learns of it. Here the first write returns 0 a hundred times and then goes through: the
   # stream must have retried the same buffer each time and ended with the whole report and exit
   # status 0. A C library that took such a write for a failure would fail this check, and the
-  # documents that say glibc spins would have to change.
-  if(destination STREQUAL "file")
+  # documents that say glibc spins would have to change. On bare metal a host that takes nothing is
+  # the short writes' check.
+  if(destination STREQUAL "file" AND NOT host_side_faults)
     list(GET writes 0 first)
     string(REGEX MATCH "^write:([0-9]+):([0-9]+)$" first "${first}")
     set(first_size ${CMAKE_MATCH_1})
@@ -600,11 +751,15 @@ elseif(check MATCHES "^(terminal_)?write_faults$")
   endif()
   list(LENGTH writes tried)
   set(retried_note "")
-  if(destination STREQUAL "file")
+  if(destination STREQUAL "file" AND NOT host_side_faults)
     set(retried_note ", and 100 writes that returned 0 were retried by the C library")
   endif()
+  set(close_note " and in its close")
+  if(host_side_faults)
+    set(close_note ", made by the host,")
+  endif()
   message(STATUS "faults in ${tried} of the program's ${write_count} writes to standard output onto "
-                 "a ${destination} and in its close each gave exit status 1, the first reason and "
+                 "a ${destination}${close_note} each gave exit status 1, the first reason and "
                  "the report's beginning, in ${runs} runs${retried_note}")
 elseif(check STREQUAL "link")
   # Read as the package checks read it (tools/check_helpers.sh).

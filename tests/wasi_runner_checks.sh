@@ -22,6 +22,10 @@
 #   zero_write          writes into a file that take nothing (by strace, from the first write on
 #                       and from the second on): the failure with "I/O error", and what the
 #                       file holds is a prefix of the report;
+#   close_interrupted   Node's limit, pinned: the close of the file that is standard output
+#                       failed with EINTR (by strace), which libuv takes for a success, so the
+#                       program cannot see it: exit status 0, nothing on standard error and the
+#                       whole report, where a native program gives "Interrupted system call";
 #   hangup_output, hangup_all, hangup_controlling
 #                       a terminal that hangs up while the program waits to write to it
 #                       (tests/hang_up.pl, in its mode "output", "all" or "controlling"): the
@@ -186,6 +190,23 @@ case $check in
         fail "writes taking nothing from write $first on, the file a prefix of the report"
     done
     [ -s out ] || fail "writes taking nothing from the second on: the file is empty"
+    ;;
+  close_interrupted)
+    [ "$strace" != - ] || skip "a close that fails needs strace (on Debian: apt-get install strace)"
+    if ! refusal=$("$strace" -qq -o /dev/null true 2>&1 >/dev/null); then
+      case $refusal in
+        *"Operation not permitted"*) skip "strace cannot trace here: $refusal" ;;
+        *) fail "strace failed: $refusal" ;;
+      esac
+    fi
+    : >out
+    timeout 20 "$strace" -f -qq -o trace -P "$scratch/out" -e trace=close \
+      -e inject=close:error=EINTR "$@" "$program" >out 2>out.err
+    echo $? >out.status
+    [ "$(grep -c 'close(1) *= -1 EINTR .*(INJECTED)' trace)" = 1 ] ||
+      fail "strace did not fail the one close of standard output with EINTR: $(cat trace)"
+    expect_run out 0 "" "$kept_report" ||
+      fail "a close of standard output failing with EINTR: Node's success"
     ;;
   hangup_output | hangup_all | hangup_controlling)
     ulimit -c unlimited 2>/dev/null || ulimit -c 1000000 2>/dev/null

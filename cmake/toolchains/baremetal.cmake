@@ -105,5 +105,5 @@ endif()
 
 bracket_report_find_tool(BRACKET_REPORT_EMULATOR_${baremetal_emulator} ${baremetal_emulator}
                          ${baremetal_emulator})
-set(CMAKE_CROSSCOMPILING_EMULATOR bash ${support}/run_semihosting.sh
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${support}/run_semihosting.sh
     ${BRACKET_REPORT_EMULATOR_${baremetal_emulator}} ${baremetal_emulator_words} -kernel)

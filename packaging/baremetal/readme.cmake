@@ -40,8 +40,8 @@ readme_paragraph(readme_needs
   and its exit status goes to the host. It reads no input. Its C library is
   ${c_library}${rand_words}.")
 
-# qemu's command, as the program's tests run it, each option beside its value.
-set(line "    ${baremetal_emulator}")
+# qemu's command through its launcher, as the program's tests run it, each option beside its value.
+set(line "    sh run_semihosting.sh ${baremetal_emulator}")
 set(readme_qemu_command "")
 set(words ${baremetal_emulator_words} -kernel bracket_report)
 list(LENGTH words count)
@@ -95,4 +95,6 @@ string(REGEX MATCH "version ([0-9]+\\.[0-9]+)" emulator_version "${emulator_vers
 readme_paragraph(readme_tried
   "This program was run only under ${baremetal_emulator} ${CMAKE_MATCH_1}, on its
   ${baremetal_board} board, with its report, its exit statuses and its writes to a full disk, a
-  closed standard output and a pipe whose reader went away checked there.")
+  closed standard output, a pipe whose reader went away, a host that takes a few bytes a write and
+  qemu's writes failed partway checked there, and run_semihosting.sh sent a hang-up, an interrupt
+  and a termination.")
