@@ -4,16 +4,28 @@
 # binfmt registration to start them directly), and the C library and GCC run-time they link, by
 # `route`:
 #   archive  Debian's own packages of that architecture, as the archive holds them now (its
-#            security updates included), unpacked into a sysroot in the build folder
-#            (debian_archive_sysroot.cmake), which the compiler searches before its own copies;
-#            for Debian's release architectures;
+#            security updates included), unpacked into the machine's sysroot for the
+#            architecture (debian_archive_sysroot.cmake, made by tools/install_packages), which
+#            the compiler searches before its own copies; for Debian's release architectures;
 #   cross    the cross toolchain's own copies under /usr/<triplet> (libc6-dev-ARCH-cross and the
 #            like), which Debian 12 updates only with the cross toolchain; for the ports, which
 #            have no packages of their own in Debian 12's archive.
+# The cache variable BRACKET_REPORT_DEBIAN_SYSROOT names the sysroot's folder (the one holding
+# packages.txt and root/), by default the machine's for the architecture; a configure never asks
+# apt. Read with -DDEBIAN_CROSS_LINUX_ROUTE_ONLY=ON (tools/platforms.cmake sysroots), the macro
+# only sets debian_cross_linux_triplet and debian_cross_linux_route.
 include(${CMAKE_CURRENT_LIST_DIR}/../find_tool.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_archive_sysroot.cmake)
 
 macro(debian_cross_linux triplet emulator route)
+  set(debian_cross_linux_triplet ${triplet})
+  set(debian_cross_linux_route ${route})
+  if(NOT DEBIAN_CROSS_LINUX_ROUTE_ONLY)
+    _debian_cross_linux(${triplet} ${emulator} ${route})
+  endif()
+endmacro()
+
+macro(_debian_cross_linux triplet emulator route)
   set(CMAKE_SYSTEM_NAME Linux)
   string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR ${triplet})
   bracket_report_find_tool(BRACKET_REPORT_C_COMPILER_${triplet} ${triplet}-gcc g++-${triplet})
@@ -33,13 +45,18 @@ macro(debian_cross_linux triplet emulator route)
                     OUTPUT_VARIABLE _architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     execute_process(COMMAND ${BRACKET_REPORT_DPKG_ARCHITECTURE} -t ${triplet} -qDEB_HOST_MULTIARCH
                     OUTPUT_VARIABLE _multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    # One sysroot for the build folder, which its trial builds (below CMakeFiles) share.
-    string(REGEX REPLACE "/CMakeFiles/.*$" "" _top "${CMAKE_BINARY_DIR}")
-    set(BRACKET_REPORT_SYSROOT ${_top}/debian-sysroot-${_architecture}/root)
-    if(NOT _top STREQUAL CMAKE_BINARY_DIR AND EXISTS ${BRACKET_REPORT_SYSROOT})
-      # A trial build reads the sysroot the build folder made.
-    else()
-      debian_archive_sysroot(${_architecture} ${_top}/debian-sysroot-${_architecture})
+    set(BRACKET_REPORT_DEBIAN_SYSROOT ${BRACKET_REPORT_DEBIAN_SYSROOTS}/${_architecture}
+        CACHE PATH "The sysroot of Debian's C library for ${_architecture}, which \
+tools/install_packages makes")
+    # The trial builds read the same sysroot.
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BRACKET_REPORT_DEBIAN_SYSROOT)
+    set(BRACKET_REPORT_SYSROOT ${BRACKET_REPORT_DEBIAN_SYSROOT}/root)
+    set(_make "tools/install_packages (as root), or cmake -DBRACKET_REPORT_DEBIAN_SYSROOTS=\
+FOLDER -P ${debian_archive_sysroot_script} make ${_architecture} for a sysroot in \
+FOLDER/${_architecture}")
+    if(NOT EXISTS ${BRACKET_REPORT_DEBIAN_SYSROOT}/packages.txt)
+      message(FATAL_ERROR "The sysroot of Debian's C library for ${_architecture}, "
+                          "${BRACKET_REPORT_DEBIAN_SYSROOT}, is missing: ${_make} makes it.")
     endif()
     set(_s ${BRACKET_REPORT_SYSROOT})
     execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
@@ -53,7 +70,8 @@ macro(debian_cross_linux triplet emulator route)
                   ${_s}/usr/lib/${_multiarch}/libc.a ${_s}/usr/include/${_multiarch}/c++/${_gcc_major})
       if(NOT EXISTS ${_file})
         message(FATAL_ERROR "The sysroot of Debian's C library for ${_architecture} has no "
-                            "${_file}, which the link and the compiler take from it.")
+                            "${_file}, which the link and the compiler take from it: ${_make} "
+                            "makes it again.")
       endif()
     endforeach()
     # The compiler's own headers (its intrinsics) stay; the C library's and libstdc++'s headers,
