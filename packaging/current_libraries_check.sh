@@ -11,8 +11,9 @@
 # libc6-dev-ARCH-cross) and of the package itself (all that the ports have): an older one fails,
 # naming both. The Debian package DEB (empty where none was made) must name the source package
 # and version of each in its Static-Built-Using field. It skips where apt's lists offer neither.
-# Run after a security update of glibc or GCC reaches the archive, it fails until the release is
-# built again.
+# Run after a security update of glibc or GCC reaches the archive, it fails until the machine's
+# sysroot is made again (tools/install_packages, which makes those of the archive route once a
+# machine) and the release is built again.
 # dpkg's formats are written for dpkg to expand:
 # shellcheck disable=SC2016
 set -euo pipefail
