@@ -21,6 +21,9 @@
 # The packages are downloaded, not installed: multiarch libc6-dev:ARCH must have the very version
 # of the machine's libc6-dev, which the archive does not give on every architecture (Debian 12's
 # security archive leaves some out), and it would not be found first by the cross compiler.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 set(debian_archive_sysroot_packages libc6 libc6-dev linux-libc-dev libgcc-12-dev libstdc++-12-dev
                                     gcc-12-base libgcc-s1 libstdc++6)
 if(NOT DEFINED BRACKET_REPORT_DEBIAN_SYSROOTS)
@@ -112,6 +115,20 @@ function(debian_archive_sysroot architecture folder wanted)
     file(WRITE "${made}/root/var/lib/dpkg/info/${package}:${architecture}.list" "${listed}")
   endforeach()
   file(REMOVE_RECURSE "${made}/debs")
+  # A link to an absolute path (libc6's /lib64/ld.so.1 on mips64el, ld64.so.2 on ppc64el, which
+  # libc.so names) is made relative, so that the linker finds its target in the sysroot.
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true "${made}/root/*")
+  foreach(entry IN LISTS entries)
+    if(IS_SYMLINK "${entry}")
+      file(READ_SYMLINK "${entry}" target)
+      if(IS_ABSOLUTE "${target}")
+        get_filename_component(entry_folder "${entry}" DIRECTORY)
+        file(RELATIVE_PATH target "${entry_folder}" "${made}/root${target}")
+        file(REMOVE "${entry}")
+        file(CREATE_LINK "${target}" "${entry}" SYMBOLIC)
+      endif()
+    endif()
+  endforeach()
   file(WRITE "${made}/root/var/lib/dpkg/status" "${database}")
   # The database's layout: that of multiarch dpkg, whose file lists are named PACKAGE:ARCH.
   file(WRITE "${made}/root/var/lib/dpkg/info/format" "1\n")
