@@ -67,9 +67,18 @@ if(environment_perl)
     list(APPEND environment_files "${dpkg_vendor_module}")
   endif()
 endif()
+# The files of a sysroot of Debian packages (cmake/toolchains/debian_archive_sysroot.cmake) are of
+# packages unpacked there, not installed: the notices, the SBOM and Static-Built-Using name them,
+# and the record names the machine's own packages alone.
 set(resolved "")
 foreach(file IN LISTS environment_files)
   file(REAL_PATH "${file}" file)
+  if(BRACKET_REPORT_SYSROOT)
+    string(FIND "${file}" "${BRACKET_REPORT_SYSROOT}/" at)
+    if(at EQUAL 0)
+      continue()
+    endif()
+  endif()
   list(APPEND resolved "${file}")
 endforeach()
 list(REMOVE_DUPLICATES resolved)

@@ -17,6 +17,12 @@ endforeach()
 if(source_checkout)
   list(APPEND required_files ${BRACKET_REPORT_GIT})
 endif()
+# A sysroot's files are of packages unpacked there, which the record does not name
+# (packaging/build_environment.cmake).
+if(BRACKET_REPORT_SYSROOT)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" sysroot_expression "${BRACKET_REPORT_SYSROOT}")
+  list(FILTER required_files EXCLUDE REGEX "^${sysroot_expression}/")
+endif()
 if(BRACKET_REPORT_CHECK_dpkg_query_environment)
   add_test(NAME package_build_environment
            COMMAND ${CMAKE_COMMAND} -D record=${build_environment_record}

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Run by CPack once it has made the packages (CPACK_POST_BUILD_SCRIPTS), before
 # package_order.cmake. CPack's Debian generator has no setting for the Built-Using field
-# (Debian Policy 7.8), so the field is added to the control file of the Debian package made, as
-# a field of its own; the control archive is made again with the same entries, in the same order,
+# (Debian Policy 7.8), nor for Static-Built-Using (deb-control(5)), which names the source
+# packages linked in statically for the security teams that track what to rebuild after an
+# update of them: both are added to the control file of the Debian package made, with the same
+# value, since all that the program carries from the toolchain is linked statically; the control archive is made again with the same entries, in the same order,
 # with the times and modes they had.
 if(NOT CPACK_BRACKET_REPORT_BUILT_USING)
   return()
@@ -33,12 +35,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                   WORKING_DIRECTORY "${parts_folder}/control" COMMAND_ERROR_IS_FATAL ANY)
   set(control "${parts_folder}/control/control")
   file(READ "${control}" fields)
-  if(fields MATCHES "(^|\n)Built-Using:")
+  if(fields MATCHES "(^|\n)(Static-)?Built-Using:")
     message(FATAL_ERROR "${package} has a Built-Using field already.")
   endif()
   file(TIMESTAMP "${control}" control_time "%s" UTC)
   string(REGEX REPLACE "\n+$" "" fields "${fields}")
-  file(WRITE "${control}" "${fields}\nBuilt-Using: ${CPACK_BRACKET_REPORT_BUILT_USING}\n")
+  file(WRITE "${control}" "${fields}\nBuilt-Using: ${CPACK_BRACKET_REPORT_BUILT_USING}\n"
+       "Static-Built-Using: ${CPACK_BRACKET_REPORT_BUILT_USING}\n")
   execute_process(COMMAND "${touch_program}" -d "@${control_time}" "${control}"
                   COMMAND_ERROR_IS_FATAL ANY)
   execute_process(

@@ -170,7 +170,7 @@ expect_notices() {
   fi
   for package in "${third_party_packages[@]}"; do
     need "$dpkg_query" dpkg-query dpkg
-    version=$("$dpkg_query" -W -f='${Version}' "$package")
+    version=$("$dpkg_query" "${dpkg_database[@]}" -W -f='${Version}' "$package")
     grep -Fx "  Version: $version, from the Debian package $package" "$notices" >/dev/null ||
       fail "$packaged does not name $package $version"
   done
@@ -265,7 +265,7 @@ check_built_using() {
   file=$(package_file deb)
   field=$("$dpkg_deb" -f "$file" Built-Using | tr ',' '\n' | sed 's/^ *//' | sort)
   if ((${#third_party_packages[@]} > 0)); then
-    expected=$("$dpkg_query" -W -f='${source:Package} (= ${source:Version})\n' \
+    expected=$("$dpkg_query" "${dpkg_database[@]}" -W -f='${source:Package} (= ${source:Version})\n' \
       "${third_party_packages[@]}" | sort -u)
   fi
   [[ "$field" == "$expected" ]] || fail "$file is Built-Using \"$field\", not \"$expected\""

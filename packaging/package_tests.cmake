@@ -181,6 +181,9 @@ config_value(objdump ${tool_objdump})
 config_array(pe_flags ${pe_flags})
 config_array(windows_dlls ${windows_dlls})
 config_array(third_party_packages ${third_party_packages})
+# The dpkg database that names them: a sysroot's own, where the toolchain links one
+# (cmake/toolchains/debian_archive_sysroot.cmake), else the machine's.
+config_array(dpkg_database ${dpkg_database})
 config_array(licence_texts ${third_party_texts})
 config_array(third_party_missing ${third_party_missing})
 config_array(install_layout ${install_layout})
@@ -293,6 +296,28 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/notices_check.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sbom_tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_environment_tests.cmake)
+# A static program on glibc carries a C library and a GCC run-time no older than the archive's
+# newest for its architecture, named in its Debian package's Static-Built-Using
+# (packaging/current_libraries_check.sh).
+if(platform_kind STREQUAL "linux" AND c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+  find_program(BRACKET_REPORT_CHECK_APT_CACHE apt-cache)
+  find_program(BRACKET_REPORT_CHECK_DPKG dpkg)
+  set(current_tools "")
+  foreach(tool BRACKET_REPORT_CHECK_APT_CACHE BRACKET_REPORT_CHECK_DPKG)
+    if(${tool})
+      list(APPEND current_tools ${${tool}})
+    else()
+      list(APPEND current_tools "")
+    endif()
+  endforeach()
+  add_test(NAME package_current_libraries
+           COMMAND ${BRACKET_REPORT_BASH} ${CMAKE_CURRENT_LIST_DIR}/current_libraries_check.sh
+                   ${PROJECT_BINARY_DIR}/bracket_report.map "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}"
+                   "${BRACKET_REPORT_SYSROOT}" "${package_deb}" "${tool_dpkg_query}"
+                   ${current_tools} "${tool_dpkg_deb}")
+  set_tests_properties(package_current_libraries PROPERTIES LABELS package SKIP_RETURN_CODE 77)
+  list(APPEND package_tests package_current_libraries)
+endif()
 # The release's checksums file signed with a throwaway key made in the build folder, and verified
 # by gpgv (packaging/sign_check.sh).
 find_program(BRACKET_REPORT_CHECK_GPG gpg)

@@ -79,6 +79,18 @@ set(compiler_query ${CMAKE_CXX_COMPILER})
 if(CMAKE_CXX_COMPILER_TARGET)
   list(APPEND compiler_query ${CMAKE_CXX_COMPILE_OPTIONS_TARGET}${CMAKE_CXX_COMPILER_TARGET})
 endif()
+# The toolchain's flags name where its libraries are (a sysroot, and -B for the start files and
+# libraries), as the link finds them.
+separate_arguments(toolchain_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+list(APPEND compiler_query ${toolchain_flags})
+# The libraries of a sysroot of Debian packages (cmake/toolchains/debian_archive_sysroot.cmake)
+# are named by the dpkg database it holds, by their paths inside it; the others by the machine's.
+set(dpkg_database "")
+set(dpkg_root "")
+if(BRACKET_REPORT_SYSROOT AND EXISTS "${BRACKET_REPORT_SYSROOT}/var/lib/dpkg/status")
+  set(dpkg_root "${BRACKET_REPORT_SYSROOT}")
+  set(dpkg_database "--admindir=${BRACKET_REPORT_SYSROOT}/var/lib/dpkg")
+endif()
 
 set(system_name "${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}")
 if(debian_architecture)
@@ -143,14 +155,19 @@ endforeach()
 # diverted one with a line "diversion by ..."): owned_files and their first packages, owners.
 set(owned_files "")
 set(owners "")
+set(queried_files ${all_files})
+if(dpkg_root)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" root_expression "${dpkg_root}")
+  list(TRANSFORM queried_files REPLACE "^${root_expression}/" "/")
+endif()
 if(BRACKET_REPORT_DPKG_QUERY AND all_files)
-  execute_process(COMMAND ${BRACKET_REPORT_DPKG_QUERY} -S ${all_files}
+  execute_process(COMMAND ${BRACKET_REPORT_DPKG_QUERY} ${dpkg_database} -S ${queried_files}
                   OUTPUT_VARIABLE answer OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   string(REPLACE "\n" ";" answer "${answer}")
   foreach(line IN LISTS answer)
     if(NOT line MATCHES "^diversion " AND line MATCHES "^([^:, ]+).*: (/.*)$")
       list(APPEND owners ${CMAKE_MATCH_1})
-      list(APPEND owned_files "${CMAKE_MATCH_2}")
+      list(APPEND owned_files "${dpkg_root}${CMAKE_MATCH_2}")
     endif()
   endforeach()
 endif()
@@ -181,7 +198,7 @@ foreach(component files IN ZIP_LISTS components component_files)
   set(versions "")
   foreach(package IN LISTS packages)
     execute_process(
-      COMMAND ${BRACKET_REPORT_DPKG_QUERY} -W
+      COMMAND ${BRACKET_REPORT_DPKG_QUERY} ${dpkg_database} -W
               "-f=\${Version}|\${source:Package}|\${source:Version}|\${Architecture}|\${Maintainer}|\${Homepage}"
               ${package}
       OUTPUT_VARIABLE described OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -376,8 +393,8 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   # The licence texts: a pointer to those that /usr/share/common-licenses holds, in full those it
   # lacks (Debian Policy 12.5), taken from the Debian copyright files of the packages named.
   set(glibc_copyright "")
-  if(EXISTS /usr/share/doc/libc6-dev/copyright)
-    file(READ /usr/share/doc/libc6-dev/copyright glibc_copyright)
+  if(EXISTS ${dpkg_root}/usr/share/doc/libc6-dev/copyright)
+    file(READ ${dpkg_root}/usr/share/doc/libc6-dev/copyright glibc_copyright)
   endif()
   string(FIND "${glibc_copyright}" "incorporated from 4.4 BSD" bsd_start)
   set(bsd_text "")
@@ -392,8 +409,8 @@ if(c_library STREQUAL "glibc" AND NOT components STREQUAL "")
     endif()
   endforeach()
   set(rle_text "")
-  if(EXISTS "${gcc_copyright_file}")
-    file(READ ${gcc_copyright_file} gcc_copyright)
+  if(EXISTS "${dpkg_root}${gcc_copyright_file}")
+    file(READ ${dpkg_root}${gcc_copyright_file} gcc_copyright)
     string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION\n.*requirements of the license of GCC\\."
            rle_text "${gcc_copyright}")
   endif()
@@ -511,10 +528,10 @@ foreach(spdx_text LGPL-2.0:LGPL-2 LGPL-2.1:LGPL-2.1 LGPL-3.0:LGPL-3 GPL-2.0:GPL-
 endforeach()
 foreach(path IN LISTS copyright_files)
   # One the machine lacks is told below.
-  if(NOT EXISTS ${path})
+  if(NOT EXISTS ${dpkg_root}${path})
     continue()
   endif()
-  file(READ ${path} copyright_text)
+  file(READ ${dpkg_root}${path} copyright_text)
   string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]" references
          "${copyright_text}")
   foreach(reference IN LISTS references)
@@ -541,18 +558,18 @@ endforeach()
 # Packages of one source often share one copyright file; each text is given once.
 set(copyright_hashes "")
 foreach(path IN LISTS copyright_files)
-  if(NOT EXISTS ${path})
+  if(NOT EXISTS ${dpkg_root}${path})
     list(APPEND third_party_missing "the Debian copyright file ${path}")
     string(APPEND notices_text
            "\n\n======== The Debian copyright file ${path}: not on the build machine\n")
     continue()
   endif()
-  file(SHA256 ${path} hash)
+  file(SHA256 ${dpkg_root}${path} hash)
   if(hash IN_LIST copyright_hashes)
     continue()
   endif()
   list(APPEND copyright_hashes ${hash})
-  file(READ ${path} copyright_text)
+  file(READ ${dpkg_root}${path} copyright_text)
   string(APPEND notices_text "\n\n======== The Debian copyright file ${path}\n\n${copyright_text}")
 endforeach()
 

@@ -18,6 +18,11 @@
 #                                             into and its size, its stack's memory and its
 #                                             size, its board's start code (or nothing), and
 #                                             its emulator's words
+#   cmake -P tools/platforms.cmake sysroots   the Debian architecture of each Linux platform
+#                                             whose toolchain takes its C library from the
+#                                             archive (cmake/toolchains/debian_cross_linux.cmake),
+#                                             one a line: tools/install_packages makes their
+#                                             sysroots
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(what ${CMAKE_ARGV3})
@@ -176,6 +181,27 @@ ${baremetal_memory_data_size}|${start}|${baremetal_emulator} ${words}")
   endforeach()
   list(JOIN lines "\n" lines)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
+elseif(what STREQUAL "sysroots")
+  set(lines "")
+  set(DEBIAN_CROSS_LINUX_ROUTE_ONLY ON)
+  foreach(file IN LISTS platform_files)
+    vendor_field(${root}/${file} kind kind)
+    if(NOT kind STREQUAL "linux")
+      continue()
+    endif()
+    # A Linux platform is named by its Debian architecture (list checks it).
+    get_filename_component(name ${file} NAME_WE)
+    file(READ ${root}/${file} presets)
+    string(JSON toolchain GET "${presets}" configurePresets 0 toolchainFile)
+    string(REPLACE "\${sourceDir}" "${root}" toolchain "${toolchain}")
+    set(debian_cross_linux_route "")
+    include(${toolchain})
+    if(debian_cross_linux_route STREQUAL "archive")
+      list(APPEND lines ${name})
+    endif()
+  endforeach()
+  list(JOIN lines "\n" lines)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
 else()
-  message(FATAL_ERROR "usage: cmake -P tools/platforms.cmake packages|list|baremetal")
+  message(FATAL_ERROR "usage: cmake -P tools/platforms.cmake packages|list|baremetal|sysroots")
 endif()
