@@ -298,8 +298,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/sbom_tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/build_environment_tests.cmake)
 # A static program on glibc carries a C library and a GCC run-time no older than the archive's
 # newest for its architecture, named in its Debian package's Static-Built-Using
-# (packaging/current_libraries_check.sh).
-if(platform_kind STREQUAL "linux" AND c_library STREQUAL "glibc" AND NOT components STREQUAL "")
+# (packaging/current_libraries_check.sh). A builder's own cross toolchain file chooses its own C
+# library: the check is the native build's and the project's platforms' (which state a route).
+if(platform_kind STREQUAL "linux" AND c_library STREQUAL "glibc" AND NOT components STREQUAL ""
+   AND CMAKE_CROSSCOMPILING AND NOT BRACKET_REPORT_C_LIBRARY_ROUTE)
+  string(CONCAT own_toolchain "the cross toolchain file is the builder's own, which chooses the C "
+         "library it links (the project's platforms link the archive's)")
+  add_skipped_test(package_current_libraries "${own_toolchain}" LABELS package)
+  list(APPEND package_tests package_current_libraries)
+elseif(platform_kind STREQUAL "linux" AND c_library STREQUAL "glibc" AND NOT components STREQUAL "")
   find_program(BRACKET_REPORT_CHECK_APT_CACHE apt-cache)
   find_program(BRACKET_REPORT_CHECK_DPKG dpkg)
   set(current_tools "")
