@@ -484,8 +484,8 @@ if(NOT components STREQUAL "" AND NOT c_library STREQUAL "wasi-libc")
   include(${CMAKE_CURRENT_LIST_DIR}/stl_notices.cmake)
   get_target_property(program_sources bracket_report SOURCES)
   list(TRANSFORM program_sources PREPEND ${PROJECT_SOURCE_DIR}/)
-  separate_arguments(cxx_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
-  execute_process(COMMAND ${compiler_query} ${cxx_flags} -std=c++20 -M ${program_sources}
+  # compiler_query carries the build's compile flags already.
+  execute_process(COMMAND ${compiler_query} -std=c++20 -M ${program_sources}
                   OUTPUT_VARIABLE depends RESULT_VARIABLE depends_status ERROR_VARIABLE depends_error)
   if(NOT depends_status EQUAL 0)
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -M does not list the program's headers: ${depends_error}")
