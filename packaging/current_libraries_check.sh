@@ -65,7 +65,15 @@ for library in libc.a libstdc++.a libgcc.a; do
 done
 
 # apt's candidates, asked at once (each question reads the lists of every architecture); apt
-# names a package of the machine's own architecture without it.
+# names a package of the machine's own architecture without it. Where apt keeps no cache of its
+# lists (as in a container's setup, Dir::Cache::pkgcache ""), each question reads them all again,
+# some seconds with a few architectures' lists: the user's cache folder keeps one, which apt
+# checks against the lists and writes by a rename, so that the releases' checks share it.
+apt_options=()
+cache_folder=${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/bracket-report
+if mkdir -p "$cache_folder" 2>/dev/null && [[ -w "$cache_folder" ]]; then
+  apt_options=(-o "Dir::Cache::pkgcache=$cache_folder/apt-pkgcache.bin" -o "Dir::Cache::srcpkgcache=")
+fi
 declare -A candidate
 name="" native=$("$dpkg" --print-architecture)
 while IFS= read -r line; do
@@ -75,7 +83,7 @@ while IFS= read -r line; do
   elif [[ "$line" =~ ^\ \ Candidate:\ (.+)$ && "${BASH_REMATCH[1]}" != "(none)" ]]; then
     candidate[$name]=${BASH_REMATCH[1]}
   fi
-done < <("$apt_cache" policy "${own_of[@]}" "${package_of[@]}" 2>/dev/null)
+done < <("$apt_cache" "${apt_options[@]}" policy "${own_of[@]}" "${package_of[@]}" 2>/dev/null)
 
 for library in "${!package_of[@]}"; do
   package=${package_of[$library]} version=${version_of[$library]} path=${path_of[$library]}
