@@ -13,7 +13,7 @@
 use strict;
 use warnings;
 use Fcntl qw(O_RDWR O_NOCTTY);
-use POSIX qw(setsid dup2 _exit WIFSIGNALED WTERMSIG WEXITSTATUS TCSANOW IXON);
+use POSIX qw(setsid dup2 _exit WIFSIGNALED WTERMSIG WEXITSTATUS WIFSTOPPED WUNTRACED TCSANOW IXON);
 
 my $after;
 if (@ARGV >= 2 && $ARGV[0] eq '--after') {
@@ -91,6 +91,15 @@ for (my $step = 0; $step < 500; ++$step, select(undef, undef, undef, 0.02)) {
 if ($ended) {
   print "the command ended before the terminal hung up\n";
 } else {
+  # The hang-up wakes the waiting write before it signals the session: a command that ran at once
+  # could see the write fail before SIGHUP comes, as on a loaded machine. Stopped, it runs again
+  # only on the SIGCONT that the kernel sends after SIGHUP, with SIGHUP already pending, as it is
+  # for a command that is not in the write at that moment.
+  if ($mode =~ /^controlling/) {
+    kill 'STOP', $pid;
+    waitpid($pid, WUNTRACED) == $pid && WIFSTOPPED(${^CHILD_ERROR_NATIVE})
+      or die "the command did not stop\n";
+  }
   close $master;
   waitpid($pid, 0);
   print "the command did not wait to write to the terminal within 10 s\n" unless $waiting;
