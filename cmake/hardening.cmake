@@ -14,7 +14,8 @@
 # builder, so that a distribution's flags come once and its choice stands. Otherwise it is used
 # only where this toolchain takes it, by a cached check that builds a probe with that flag alone
 # (so that a linker refusing one, as i686's refuses --high-entropy-va, keeps the others), with the
-# builder's flags and the build type's. BRACKET_REPORT_HARDENING=OFF adds none. Configuring says
+# builder's flags and the build type's; where one probe with every flag builds, each flag's check
+# is taken from it. BRACKET_REPORT_HARDENING=OFF adds none. Configuring says
 # of each what was done. The cache keeps the flags used and refused, as
 # BRACKET_REPORT_HARDENING_USED and BRACKET_REPORT_HARDENING_REFUSED; the families
 # (`hardening_families`, with `hardening_flag_NAME`, `hardening_kind_NAME` and
@@ -171,37 +172,85 @@ function(bracket_report_try_fortify)
   set(hardening_refused ${hardening_refused} -D_FORTIFY_SOURCE PARENT_SCOPE)
 endfunction()
 
+# The tries, each KIND#FLAG#PATTERN, then #FLAG for each flag it needs beside, as
+# bracket_report_try_hardening takes them.
+set(hardening_tries "")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # A canary in every function with an array or an address taken, and a stack that grows one page
   # at a time, so that a stack clash cannot jump past its guard page.
-  bracket_report_try_hardening(both -fstack-protector-strong
-                               "^-f(no-)?stack-protector(-all|-strong|-explicit)?$")
-  bracket_report_try_hardening(compile -fstack-clash-protection "^-f(no-)?stack-clash-protection$")
+  list(APPEND hardening_tries
+       "both#-fstack-protector-strong#^-f(no-)?stack-protector(-all|-strong|-explicit)?$"
+       "compile#-fstack-clash-protection#^-f(no-)?stack-clash-protection$")
   # Control-flow protection: CET on x86, pointer authentication and BTI on arm64.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
-    bracket_report_try_hardening(compile -fcf-protection "^-f(no-)?cf-protection(=.*)?$")
+    list(APPEND hardening_tries "compile#-fcf-protection#^-f(no-)?cf-protection(=.*)?$")
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    bracket_report_try_hardening(compile -mbranch-protection=standard "^-mbranch-protection=")
+    list(APPEND hardening_tries "compile#-mbranch-protection=standard#^-mbranch-protection=")
   endif()
   # Format strings that the compiler can check are checked, and one that is not a literal and has
   # no arguments is an error (which GCC checks only under -Wformat, which -Wall holds too).
-  bracket_report_try_hardening(compile -Wformat "^-W(no-)?format(=[0-9])?$")
-  bracket_report_try_hardening(compile -Werror=format-security
-                               "^-W(no-)?(error=)?format-security$" -Wformat)
-  bracket_report_try_fortify()
+  list(APPEND hardening_tries
+       "compile#-Wformat#^-W(no-)?format(=[0-9])?$"
+       "compile#-Werror=format-security#^-W(no-)?(error=)?format-security$#-Wformat")
   if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     # Relocations made read-only after start, every symbol bound at start, and a stack that cannot
     # run code.
-    bracket_report_try_hardening(link -Wl,-z,relro "^-Wl,-z,(no)?relro$")
-    bracket_report_try_hardening(link -Wl,-z,now "^-Wl,-z,(now|lazy)$")
-    bracket_report_try_hardening(link -Wl,-z,noexecstack "^-Wl,-z,(no)?execstack$")
+    list(APPEND hardening_tries
+         "link#-Wl,-z,relro#^-Wl,-z,(no)?relro$"
+         "link#-Wl,-z,now#^-Wl,-z,(now|lazy)$"
+         "link#-Wl,-z,noexecstack#^-Wl,-z,(no)?execstack$")
   elseif(WIN32)
     # Address-space randomisation, with addresses above 4 GiB (for a 64-bit program only), and
     # data that cannot run as code.
-    bracket_report_try_hardening(link -Wl,--dynamicbase "^-Wl,--(disable-)?dynamicbase$")
-    bracket_report_try_hardening(link -Wl,--high-entropy-va "^-Wl,--(disable-)?high-entropy-va$")
-    bracket_report_try_hardening(link -Wl,--nxcompat "^-Wl,--(disable-)?nxcompat$")
+    list(APPEND hardening_tries
+         "link#-Wl,--dynamicbase#^-Wl,--(disable-)?dynamicbase$"
+         "link#-Wl,--high-entropy-va#^-Wl,--(disable-)?high-entropy-va$"
+         "link#-Wl,--nxcompat#^-Wl,--(disable-)?nxcompat$")
   endif()
+  # The flags are first tried all together, on one probe: where the toolchain takes them all, as
+  # most do, each flag's own cached check is taken as passed rather than built again, which spares
+  # a probe build for each flag in every configure. Where it refuses one, each is tried alone.
+  if(BRACKET_REPORT_HARDENING)
+    set(together_compile "")
+    set(together_link "")
+    set(together_results "")
+    foreach(try IN LISTS hardening_tries)
+      string(REPLACE "#" ";" try "${try}")
+      list(POP_FRONT try kind flag)
+      list(REMOVE_AT try 0)
+      if(kind MATCHES "compile|both")
+        list(APPEND together_compile ${flag} ${try})
+      endif()
+      if(kind MATCHES "link|both")
+        list(APPEND together_link ${flag})
+      endif()
+      string(MAKE_C_IDENTIFIER "BRACKET_REPORT_HARDENING_${flag}${try}" result)
+      list(APPEND together_results ${result})
+    endforeach()
+    list(REMOVE_DUPLICATES together_compile)
+    set(CMAKE_REQUIRED_QUIET ON)
+    set(CMAKE_REQUIRED_DEFINITIONS -Werror ${together_compile})
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${together_link})
+    check_cxx_source_compiles("${hardening_probe}"
+                              BRACKET_REPORT_HARDENING_TOGETHER_${hardening_build_type})
+    if(BRACKET_REPORT_HARDENING_TOGETHER_${hardening_build_type})
+      foreach(result IN LISTS together_results)
+        set(${result} 1 CACHE INTERNAL "Test ${result}")
+      endforeach()
+    endif()
+    unset(CMAKE_REQUIRED_QUIET)
+    unset(CMAKE_REQUIRED_DEFINITIONS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  endif()
+  # _FORTIFY_SOURCE, which its own checks decide, comes after the format flags.
+  foreach(try IN LISTS hardening_tries)
+    string(REPLACE "#" ";" try "${try}")
+    bracket_report_try_hardening(${try})
+    list(GET try 1 flag)
+    if(flag STREQUAL "-Werror=format-security")
+      bracket_report_try_fortify()
+    endif()
+  endforeach()
 endif()
 unset(CMAKE_TRY_COMPILE_CONFIGURATION)
 set(BRACKET_REPORT_HARDENING_USED "${hardening_used}" CACHE INTERNAL
